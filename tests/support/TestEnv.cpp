@@ -1,0 +1,59 @@
+#include "support/TestEnv.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace vqtest {
+namespace {
+std::string g_root;
+
+void CleanUp()
+{
+    std::error_code ec;
+    if (!g_root.empty())
+        std::filesystem::remove_all(g_root, ec);
+}
+}  // namespace
+
+void IsolateUserFolders()
+{
+    char pattern[] = "/tmp/vqtest-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    if (!made)
+        throw std::runtime_error("cannot make a temporary directory");
+    g_root = made;
+    for (const char* sub : {"home", "config", "runtime"})
+        std::filesystem::create_directories(g_root + "/" + sub);
+    std::filesystem::permissions(g_root + "/runtime", std::filesystem::perms::owner_all);
+    setenv("HOME", (g_root + "/home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (g_root + "/config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (g_root + "/runtime").c_str(), 1);
+    setenv("VELLQUORRANT_HEADLESS", "1", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::atexit(CleanUp);
+}
+
+const std::string& TempRoot() { return g_root; }
+
+std::string MakeTempDir(const char* stem)
+{
+    static int counter = 0;
+    std::string dir = g_root + "/" + stem + std::to_string(++counter);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+std::string WriteTempFile(const char* name, const std::string& bytes)
+{
+    std::string path = g_root + "/" + name;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+}  // namespace vqtest

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+namespace vqtest {
+
+// Creates a temporary root and points HOME, XDG_CONFIG_HOME and
+// XDG_RUNTIME_DIR below it; selects the headless back end.
+void IsolateUserFolders();
+
+// The temporary root made by IsolateUserFolders.
+const std::string& TempRoot();
+
+// A fresh empty directory below the temporary root.
+std::string MakeTempDir(const char* stem);
+
+// Writes bytes to a file below the temporary root and returns its path.
+std::string WriteTempFile(const char* name, const std::string& bytes);
+
+}  // namespace vqtest
