@@ -1,0 +1,216 @@
+#include "win32/MFileMMIO.h"
+
+#include <cstring>
+
+#include "common/CException.h"
+#include "win32/MFileSpec.h"
+
+namespace {
+constexpr const char* kFile = "Code/win32/MFileMMIO";
+
+[[noreturn]] void Raise(int line) { throw CFileException(kFile, line); }
+
+uint32_t Reverse32(uint32_t v)
+{
+    return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
+}
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+}  // namespace
+
+MFileMMIO::~MFileMMIO()
+{
+    if (hFile)
+        host::file_close(hFile);
+}
+
+MResult MFileMMIO::Open(MFileSpec& spec, int mode, int byteOrder)
+{
+    char path[256];
+    const size_t dirLen = std::strlen(spec.szDir);
+    const bool needSeparator = dirLen > 0 && !IsSeparator(spec.szDir[dirLen - 1]);
+    const size_t total = dirLen + (needSeparator ? 1 : 0) + std::strlen(spec.szName);
+    if (total >= sizeof path) {
+        // A path that does not fit names no file we could open.
+        if (hFile)
+            Raise(59);
+        if (mode == BFILE_EXISTS)
+            return MERR_FILE_MISSING;
+        Raise(109);
+    }
+    std::strcpy(path, spec.szDir);
+    if (needSeparator)
+        std::strcat(path, "/");
+    std::strcat(path, spec.szName);
+    return Open(path, mode, byteOrder);
+}
+
+MResult MFileMMIO::Open(char* path, int mode, int byteOrder)
+{
+    if (hFile)
+        Raise(59);
+    SetByteOrder(byteOrder);
+    ConvertPath(path);
+    switch (mode) {
+    case BFILE_EXISTS:
+        return host::file_exists(path) ? MRES_OK : MERR_FILE_MISSING;
+    case 5:
+    case 7:
+        hFile = host::file_open(path, host::FileMode::CreateWrite);
+        if (!hFile)
+            Raise(109);
+        return MRES_OK;
+    case 2:
+    case 3:
+        if (!host::file_exists(path))
+            Raise(109);
+        hFile = host::file_open(path, host::FileMode::Read);
+        if (!hFile)
+            Raise(117);
+        return MRES_OK;
+    default:
+        hFile = host::file_open(path, host::FileMode::Read);
+        if (!hFile)
+            Raise(109);
+        return MRES_OK;
+    }
+}
+
+MResult MFileMMIO::Close()
+{
+    if (!hFile)
+        return MRES_OK;
+    // The stream is released even when its last flush failed, so the
+    // handle cannot be kept for a retry.
+    const int rc = host::file_close(hFile);
+    hFile = nullptr;
+    if (rc != 0)
+        Raise(127);
+    return MRES_OK;
+}
+
+long MFileMMIO::Seek(long offset, int origin)
+{
+    const int from = origin == 1 || origin == 2 ? origin : 0;
+    const long position = host::file_seek(hFile, offset, from);
+    if (from == 0 && position != offset)
+        Raise(157);
+    return position;
+}
+
+int MFileMMIO::SkipWhitespace() { return 0; }
+
+int MFileMMIO::ReadByte(uint8_t* byte) { return host::file_read(hFile, byte, 1) == 1; }
+
+long MFileMMIO::ReadLine(char* buffer, long size)
+{
+    if (size < 2) {
+        if (size == 1)
+            buffer[0] = '\0';
+        return 0;
+    }
+    long stored = 0;
+    uint8_t byte;
+    while (stored < size - 1 && ReadByte(&byte)) {
+        buffer[stored++] = char(byte);
+        if (byte == '\n')
+            break;
+    }
+    buffer[stored] = '\0';
+    return stored;
+}
+
+long MFileMMIO::Read(void* buffer, long n)
+{
+    const long got = host::file_read(hFile, buffer, n);
+    if (got < n)
+        Raise(177);
+    return got;
+}
+
+long MFileMMIO::ReadBytes(void* buffer, long n)
+{
+    const long got = host::file_read(hFile, buffer, n);
+    if (got < n)
+        Raise(189);
+    return got;
+}
+
+long MFileMMIO::ReadLong(int32_t* value)
+{
+    uint32_t raw = 0;
+    const long got = host::file_read(hFile, &raw, 4);
+    if (got == -1)
+        Raise(256);
+    *value = int32_t(bSwap ? Reverse32(raw) : raw);
+    return got;
+}
+
+long MFileMMIO::ReadNonEmptyLine(char* buffer, long size)
+{
+    uint8_t byte;
+    bool have = ReadByte(&byte);
+    while (have && (byte == '\r' || byte == '\n'))
+        have = ReadByte(&byte);
+    long stored = 0;
+    while (have && byte != '\r' && byte != '\n') {
+        if (stored < size - 1)
+            buffer[stored++] = char(byte);
+        have = ReadByte(&byte);
+    }
+    if (size > 0)
+        buffer[stored] = '\0';
+    return stored;
+}
+
+int MFileMMIO::WriteRaw(const void* buffer, long n, int raiseLine)
+{
+    const long put = host::file_write(hFile, buffer, n);
+    if (put == -1)
+        Raise(raiseLine);
+    return put < n ? 1 : 0;
+}
+
+int MFileMMIO::WriteLong(uint32_t value)
+{
+    const uint32_t out = bSwap ? Reverse32(value) : value;
+    return WriteRaw(&out, 4, 364);
+}
+
+int MFileMMIO::WriteLong(int32_t value)
+{
+    const uint32_t out = bSwap ? Reverse32(uint32_t(value)) : uint32_t(value);
+    return WriteRaw(&out, 4, 325);
+}
+
+int MFileMMIO::WriteShort(uint16_t value)
+{
+    const uint16_t out = bSwap ? uint16_t(value >> 8 | value << 8) : value;
+    return WriteRaw(&out, 2, 350);
+}
+
+int MFileMMIO::WriteByte(uint8_t value) { return WriteRaw(&value, 1, 336); }
+int MFileMMIO::Write(const void* buffer, long n) { return WriteRaw(buffer, n, 287); }
+int MFileMMIO::WriteChecked(const void* buffer, long n) { return WriteRaw(buffer, n, 299); }
+int MFileMMIO::WriteString(const char* text) { return WriteRaw(text, long(std::strlen(text)), 311); }
+
+MResult MFileMMIO::Flush()
+{
+    if (host::file_flush(hFile) != 0)
+        Raise(374);
+    return MRES_OK;
+}
+
+long MFileMMIO::Tell() { return Seek(0, 1); }
+int MFileMMIO::IsOpen() { return hFile != nullptr; }
+
+long MFileMMIO::GetSize()
+{
+    const long position = host::file_seek(hFile, 0, 1);
+    const long size = host::file_seek(hFile, 0, 2);
+    host::file_seek(hFile, position, 0);
+    return size;
+}
+
+long MFileMMIO::GetRemaining() { return GetSize() - Tell(); }
+int MFileMMIO::IsEOF() { return Tell() >= GetSize(); }
