@@ -54,6 +54,13 @@ long ALevelReader::ReadValueLine(ALevelText& text, char* buffer, long size)
     return length;
 }
 
+int ALevelReader::ReadIntLine(ALevelText& text)
+{
+    char line[kLineSize];
+    ReadValueLine(text, line, kLineSize);
+    return ParseInt(line);
+}
+
 void ALevelReader::ReadAll()
 {
     const LevelField* layout = GetTextLayout();

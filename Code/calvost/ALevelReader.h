@@ -25,6 +25,9 @@ public:
     // The next line that does not begin with "#" or a space (empty at the
     // end of the text), into a buffer of `size` bytes; its full length.
     static long ReadValueLine(ALevelText& text, char* buffer, long size);
+    // The integer of the next value line (C decimal conversion, clamped to
+    // 32 bits; 0 without digits).
+    static int ReadIntLine(ALevelText& text);
 
 private:
     void ReadStep(const LevelField& field);

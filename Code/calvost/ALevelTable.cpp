@@ -4,9 +4,18 @@
 #include "calvost/ALevelReader.h"
 #include "calvost/ALevelText.h"
 #include "common/CException.h"
+#include "common/CFileMM.h"
 #include "win32/MFileSpec.h"
 
 int nLevelCount = 1;
+
+namespace {
+// The level list is the game scene's: its failures carry the scene's name.
+constexpr const char* kGameFile = "Code/calvost/AGameCalvost";
+constexpr const char* kDataName = "vellquorrdata00.mm";
+
+[[noreturn]] void Raise(int line) { throw CFileException(kGameFile, line); }
+}  // namespace
 
 ALevelTable::ALevelTable() : rgLevel{}, szFaultText{} {}
 
@@ -35,6 +44,40 @@ int ALevelTable::ReadLevel(ALevelText& text, int index)
         return 1;
     rgLevel[index] = record;
     return 0;
+}
+
+int ALevelTable::ReadLevelList(CFileMM& file)
+{
+    ChunkHeader header;
+    file.Descend(&header);
+    if (header.nCode != CODE_FILE)
+        Raise(748);
+    ALevelText countText;
+    const int count = countText.Load(file, long(header.nSize)) ? ALevelReader::ReadIntLine(countText) : 0;
+    if (count < 1 || count > kMaxLevels)
+        Raise(754);
+    nLevelCount = count;
+    file.Ascend();
+    for (int i = 0; i < count; ++i) {
+        file.Descend(&header);
+        if (header.nCode != CODE_FILE)
+            Raise(776);
+        ReadLevelChunk(file, header, i);
+        file.Ascend();
+    }
+    return 0;
+}
+
+void ALevelTable::ReadLevelChunk(CFileMM& file, const ChunkHeader& header, int index)
+{
+    ALevelText text;
+    fault.Clear();
+    if (!text.Load(file, long(header.nSize)))
+        fault.Note(1, "the level text is larger than %ld bytes", ALevelText::kMaxSize);
+    else if (ReadLevel(text, index) == 0)
+        return;
+    Refuse(kDataName, index);
+    Raise(776);
 }
 
 const char* ALevelTable::GetLevelName(int index) const

@@ -9,6 +9,7 @@
 
 class ALevelText;
 class CFileMM;
+struct ChunkHeader;
 class MFileSpec;
 
 // Levels read from the data container; 1 until the list is read.
@@ -63,6 +64,7 @@ public:
 
 private:
     static int Clamp(int index);
+    void ReadLevelChunk(CFileMM& file, const ChunkHeader& header, int index);
     bool ReadPuzzleText(MFileSpec& spec, ALevelText& text);
     void Refuse(const char* file, int level);
 
