@@ -1,7 +1,7 @@
 #include "win32/MImage.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <algorithm>
+#include <new>
 #include <vector>
 
 #include "win32/MFileMMIO.h"
@@ -78,14 +78,14 @@ MImage::~MImage() { FreePixels(); }
 
 void MImage::FreePixels()
 {
-    std::free(pPixels);
+    delete[] pPixels;
     pPixels = nullptr;
 }
 
 bool MImage::AllocatePixels()
 {
     FreePixels();
-    pPixels = static_cast<uint32_t*>(std::calloc(size_t(nWidth) * size_t(nHeight), sizeof(uint32_t)));
+    pPixels = new (std::nothrow) uint32_t[size_t(nWidth) * size_t(nHeight)]();
     return pPixels != nullptr;
 }
 
@@ -104,10 +104,10 @@ void MImage::SetPixels(const uint32_t* pixels)
     FreePixels();
     if (!pixels || nWidth <= 0 || nHeight <= 0)
         return;
-    const size_t bytes = size_t(nWidth) * size_t(nHeight) * sizeof(uint32_t);
-    pPixels = static_cast<uint32_t*>(std::malloc(bytes));
+    const size_t count = size_t(nWidth) * size_t(nHeight);
+    pPixels = new (std::nothrow) uint32_t[count];
     if (pPixels)
-        std::memcpy(pPixels, pixels, bytes);
+        std::copy(pixels, pixels + count, pPixels);
 }
 
 MResult MImage::ReadTarga(MFileMMIO* file)

@@ -43,7 +43,7 @@ public:
     int bRunLength = 0;         // the file was run-length encoded (type 10)
     int bBottomUp = 0;          // the file's rows ran from the bottom row up
     uint8_t nDescriptor = 0;    // the image-descriptor byte as read
-    uint32_t* pPixels = nullptr;  // owned, nWidth x nHeight words
+    uint32_t* pPixels = nullptr;  // owned (new[]), nWidth x nHeight words
 
 private:
     void FreePixels();
