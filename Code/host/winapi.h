@@ -75,6 +75,13 @@ constexpr uint32_t MB_ICONSTOP = 0x10, MB_ICONWARNING = 0x30, MB_ICONINFORMATION
 constexpr uint32_t MB_DEFBUTTON2 = 0x100, MB_TASKMODAL = 0x2000;
 constexpr int IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7;
 
+// Open-file dialog flags.
+constexpr uint32_t OFN_PATHMUSTEXIST = 0x0800;
+constexpr uint32_t OFN_FILEMUSTEXIST = 0x1000;
+
+// Accelerator entry flags.
+constexpr uint8_t FVIRTKEY = 0x01, FSHIFT = 0x04, FCONTROL = 0x08, FALT = 0x10;
+
 // System error codes (registry, mutex).
 constexpr long ERROR_SUCCESS = 0;
 constexpr long ERROR_FILE_NOT_FOUND = 2;
