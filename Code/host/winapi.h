@@ -10,6 +10,14 @@ namespace host {
 using Hwnd = uint32_t;  // 0: no window
 using HResult = int32_t;
 
+// Pixel rectangle, right and bottom exclusive; point in pixels.
+struct Rect {
+    int32_t left, top, right, bottom;
+};
+struct Point {
+    int32_t x, y;
+};
+
 // Window messages.
 constexpr uint32_t WM_NULL = 0x0000;
 constexpr uint32_t WM_CREATE = 0x0001;
