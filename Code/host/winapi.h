@@ -12,10 +12,10 @@ using HResult = int32_t;
 
 // Pixel rectangle, right and bottom exclusive; point in pixels.
 struct Rect {
-    int32_t left, top, right, bottom;
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 struct Point {
-    int32_t x, y;
+    int32_t x = 0, y = 0;
 };
 
 // Window messages.

@@ -10,18 +10,6 @@
 
 namespace host {
 
-struct Point {
-    int x = 0;
-    int y = 0;
-};
-
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-};
-
 struct Msg {
     Hwnd hwnd = 0;
     uint32_t message = 0;
