@@ -29,12 +29,12 @@ TEST_F(Loop, FramesRunOnEmptyQueuesAndStopAtTheQuit)
 TEST_F(Loop, NoFrameRunsWhileInactiveAndFramesResumeWhenActive)
 {
     RecordingWindow& window = MakeWindow();
-    host::test::inject_focus(window.hWnd, false);
+    host::test::inject_activate(window.hWnd, false);
     host::test::inject_key(window.hWnd, 'A', true);
     int waits = 0;
     host::test::set_wait_hook([&] {
         if (++waits == 1)
-            host::test::inject_focus(window.hWnd, true);
+            host::test::inject_activate(window.hWnd, true);
     });
     std::vector<std::string> callsAtFirstFrame;
     window.onFrame = [&](RecordingWindow& w) {
@@ -75,7 +75,7 @@ TEST_F(Loop, CloseRequestWhileInactiveIsActedOn)
 {
     RecordingWindow& window = MakeWindow();
     window.bActive = 0;
-    host::test::inject_focus(window.hWnd, false);
+    host::test::inject_activate(window.hWnd, false);
     host::test::set_wait_hook([&] { host::test::inject_close(window.hWnd); });
     window.onFrame = [this](RecordingWindow& w) {
         if (std::find(w.calls.begin(), w.calls.end(), "OnClose()") != w.calls.end())
