@@ -300,4 +300,26 @@ TEST_F(Sound, CreateSoundChecksItsArguments)
     EXPECT_EQ(nullptr, MSoundManager::GetInstance()->GetDirectSound());
 }
 
+TEST_F(Sound, WithoutBuffersEveryOperationSaysSo)
+{
+    MSound empty({}, 0, nullptr);
+    EXPECT_EQ(MERR_SOUND_PLAY, empty.Play(0));
+    EXPECT_EQ(MERR_SOUND_BUFFER, empty.Stop());
+    EXPECT_EQ(MERR_SOUND_BUFFER, empty.Rewind());
+    EXPECT_EQ(0, empty.IsPlaying());
+    EXPECT_EQ(0, empty.GetVolume());
+    EXPECT_EQ(MRES_OK, empty.SetVolume(0.5f));
+    EXPECT_EQ(MRES_OK, empty.Pause());
+    EXPECT_EQ(0, empty.EmptyHookA(1));
+}
+
+TEST_F(Sound, TheNormalLevelLeavesTheOutputFormatAlone)
+{
+    ASSERT_EQ(host::S_OK, MSoundManager::GetInstance()->Init(1, host::DSSCL_NORMAL, 1, 44100, 8));
+    ASSERT_EQ(host::S_OK, Load(PcmWave(2, 22050, 16, Pcm16(8, 100, 200, 2))));
+    ASSERT_EQ(MRES_OK, sound->Play(0));
+    const std::vector<int16_t> out = Render(2);
+    EXPECT_EQ((std::vector<int16_t>{100, 200, 100, 200}), out);
+}
+
 }  // namespace
