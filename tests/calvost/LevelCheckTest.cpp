@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "LevelTextBuilder.h"
 #include "calvost/ALevelTable.h"
 #include "calvost/ALevelText.h"
+#include "support/LevelTextBuilder.h"
 #include "support/TestEnv.h"
 #include "win32/MFileSpec.h"
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "LevelTextBuilder.h"
 #include "calvost/ALevelTable.h"
 #include "common/CException.h"
 #include "common/CFileMM.h"
 #include "support/ContainerBuilder.h"
+#include "support/LevelTextBuilder.h"
 #include "support/TestEnv.h"
 #include "win32/MFileSpec.h"
 

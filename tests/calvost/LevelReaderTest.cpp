@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "LevelTextBuilder.h"
 #include "calvost/ALevelReader.h"
 #include "calvost/ALevelTable.h"
 #include "calvost/ALevelText.h"
+#include "support/LevelTextBuilder.h"
 
 namespace {
 
