@@ -23,7 +23,10 @@ int32_t COptions::ReadConfig(const char* name, int32_t fallback, int32_t low, in
     return value < low || value > high ? fallback : value;
 }
 
-void COptions::WriteConfig(const char* name, int32_t value) { MRegistry::WriteLong(name, value, kConfig); }
+void COptions::WriteConfig(const char* name, int32_t value)
+{
+    MRegistry::WriteLong(name, value, kConfig);
+}
 
 COptions::COptions() { SetDefaults(); }
 

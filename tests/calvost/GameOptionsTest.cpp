@@ -33,19 +33,20 @@ TEST_P(StoredGameValue, LoadsAsStoredOrAsItsDefault)
     Store(GetParam().name, GetParam().stored);
     AOptionsVellquorrant o;
     o.Load();
-    EXPECT_EQ(GetParam().loaded, o.*GetParam().field) << GetParam().name << " " << GetParam().stored;
+    EXPECT_EQ(GetParam().loaded, o.*GetParam().field)
+        << GetParam().name << " " << GetParam().stored;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StoredGameValue,
-    testing::Values(GameCase{"Distractions", 1, 1, &COptions::nDistractions},
-                    GameCase{"Distractions", 2, 2, &COptions::nDistractions},
-                    GameCase{"Distractions", 3, 0, &COptions::nDistractions},
-                    GameCase{"Distractions", -1, 0, &COptions::nDistractions},
-                    GameCase{"PlayMode", 7, 7, &COptions::nPlayMode},
-                    GameCase{"MouseMoveMode", 1, 1, &COptions::nMouseMoveMode},
-                    GameCase{"EffBonusMode", 1, 1, &COptions::nEffBonusMode},
-                    GameCase{"File1LoadEnabled", 1, 1, &COptions::bFile1LoadEnabled}));
+INSTANTIATE_TEST_SUITE_P(Cases, StoredGameValue,
+                         testing::Values(GameCase{"Distractions", 1, 1, &COptions::nDistractions},
+                                         GameCase{"Distractions", 2, 2, &COptions::nDistractions},
+                                         GameCase{"Distractions", 3, 0, &COptions::nDistractions},
+                                         GameCase{"Distractions", -1, 0, &COptions::nDistractions},
+                                         GameCase{"PlayMode", 7, 7, &COptions::nPlayMode},
+                                         GameCase{"MouseMoveMode", 1, 1, &COptions::nMouseMoveMode},
+                                         GameCase{"EffBonusMode", 1, 1, &COptions::nEffBonusMode},
+                                         GameCase{"File1LoadEnabled", 1, 1,
+                                                  &COptions::bFile1LoadEnabled}));
 
 TEST_F(GameOptions, SaveWritesFourValuesAndNeverTheFileOption)
 {

@@ -64,10 +64,12 @@ TEST(ShippedLevels, DataContainerHoldsEverySourceInFileNameOrder)
     for (size_t i = 0; i < sources.size(); ++i) {
         ALevelText text(Contents(sources[i]));
         ASSERT_EQ(0, fromSource->ReadLevel(text, int(i))) << sources[i];
-        EXPECT_EQ(0, std::memcmp(&fromSource->GetRecord(int(i)), &table->GetRecord(int(i)),
-                                 sizeof(LevelRecord)))
+        EXPECT_EQ(0,
+                  std::memcmp(&fromSource->GetRecord(int(i)), &table->GetRecord(int(i)),
+                              sizeof(LevelRecord)))
             << sources[i];
-        EXPECT_EQ(int(i), table->GetRecord(int(i)).rglHeader[1]) << "level number of " << sources[i];
+        EXPECT_EQ(int(i), table->GetRecord(int(i)).rglHeader[1])
+            << "level number of " << sources[i];
     }
     nLevelCount = 1;
 }

@@ -73,23 +73,23 @@ TEST_P(StoredValue, LoadsAsStoredOrAsItsDefault)
     Store(GetParam().name, GetParam().stored);
     COptions o;
     o.Load();
-    EXPECT_EQ(GetParam().loaded, o.*GetParam().field) << GetParam().name << " " << GetParam().stored;
+    EXPECT_EQ(GetParam().loaded, o.*GetParam().field)
+        << GetParam().name << " " << GetParam().stored;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StoredValue,
-    testing::Values(StoredCase{"Difficulty", 0, 0, &COptions::nDifficulty},
-                    StoredCase{"Difficulty", 2, 2, &COptions::nDifficulty},
-                    StoredCase{"Difficulty", 3, 1, &COptions::nDifficulty},
-                    StoredCase{"Difficulty", -1, 1, &COptions::nDifficulty},
-                    StoredCase{"Players", 4, 4, &COptions::nPlayers},
-                    StoredCase{"Players", 0, 1, &COptions::nPlayers},
-                    StoredCase{"Players", 5, 1, &COptions::nPlayers},
-                    StoredCase{"Music", 150, 150, &COptions::nMusic},
-                    StoredCase{"SFX", -1, -1, &COptions::nSfx},
-                    StoredCase{"Fullscreen", 0, 0, &COptions::bFullscreen},
-                    StoredCase{"FirstTimeRun", 0, 0, &COptions::bFirstTimeRun},
-                    StoredCase{"ShowHints", 0, 0, &COptions::nShowHints}));
+INSTANTIATE_TEST_SUITE_P(Cases, StoredValue,
+                         testing::Values(StoredCase{"Difficulty", 0, 0, &COptions::nDifficulty},
+                                         StoredCase{"Difficulty", 2, 2, &COptions::nDifficulty},
+                                         StoredCase{"Difficulty", 3, 1, &COptions::nDifficulty},
+                                         StoredCase{"Difficulty", -1, 1, &COptions::nDifficulty},
+                                         StoredCase{"Players", 4, 4, &COptions::nPlayers},
+                                         StoredCase{"Players", 0, 1, &COptions::nPlayers},
+                                         StoredCase{"Players", 5, 1, &COptions::nPlayers},
+                                         StoredCase{"Music", 150, 150, &COptions::nMusic},
+                                         StoredCase{"SFX", -1, -1, &COptions::nSfx},
+                                         StoredCase{"Fullscreen", 0, 0, &COptions::bFullscreen},
+                                         StoredCase{"FirstTimeRun", 0, 0, &COptions::bFirstTimeRun},
+                                         StoredCase{"ShowHints", 0, 0, &COptions::nShowHints}));
 
 TEST_F(Options, InitialsThatDoNotFitAreEmpty)
 {

@@ -45,8 +45,14 @@ protected:
     }
 
     // Stores a value in "Config" as if set outside the program.
-    static void Store(const char* name, int32_t value) { MRegistry::WriteLong(name, value, "Config"); }
-    static void StoreText(const char* name, const char* text) { MRegistry::WriteString(name, text, "Config"); }
+    static void Store(const char* name, int32_t value)
+    {
+        MRegistry::WriteLong(name, value, "Config");
+    }
+    static void StoreText(const char* name, const char* text)
+    {
+        MRegistry::WriteString(name, text, "Config");
+    }
     static int32_t Stored(const char* name)
     {
         int32_t value = 0;

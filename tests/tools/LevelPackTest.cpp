@@ -110,10 +110,10 @@ TEST_F(LevelPack, CheckModePrintsEveryParsedLevel)
     const std::string dir = SourceFolder({{"only.lvl", Named("One\\rTwo")}});
     const PackRun run = Packer("--check " + dir + "/only.lvl");
     ASSERT_EQ(0, run.status) << run.output;
-    for (const char* shown : {"only.lvl: level 0", "name: \"One\\rTwo\"", "rows: 4", "board x: 257",
-                              "    DBC\n    C0C\n    DBD\n    BB0\n", "car (2): 0002070 0302170",
-                              "motorcycle delay: 384/256 s", "flag (2): 00000301 02011301",
-                              "round bonus base: 5000"})
+    for (const char* shown :
+         {"only.lvl: level 0", "name: \"One\\rTwo\"", "rows: 4", "board x: 257",
+          "    DBC\n    C0C\n    DBD\n    BB0\n", "car (2): 0002070 0302170",
+          "motorcycle delay: 384/256 s", "flag (2): 00000301 02011301", "round bonus base: 5000"})
         EXPECT_NE(std::string::npos, run.output.find(shown)) << shown << "\n" << run.output;
     EXPECT_FALSE(fs::exists(dir + "/data.mm"));
 }

@@ -44,8 +44,8 @@ void PrintStep(std::ostream& out, const LevelRecord& record, const LevelField& f
         break;
     }
     case FIELD_TENTHS:
-        out << "  " << field.pszName << ": " << *reinterpret_cast<const int*>(At(record, field.nOffset))
-            << "/256 s\n";
+        out << "  " << field.pszName << ": "
+            << *reinterpret_cast<const int*>(At(record, field.nOffset)) << "/256 s\n";
         break;
     case FIELD_NAME:
     case FIELD_TEXT:
