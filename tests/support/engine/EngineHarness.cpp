@@ -1,0 +1,136 @@
+#include "support/engine/EngineHarness.h"
+
+#include <stdexcept>
+
+#include "host/host.h"
+#include "host/host_test.h"
+#include "host/render.h"
+#include "win32/MDevice.h"
+
+namespace vqtest {
+namespace {
+std::string NameOf(CActor* actor)
+{
+    const auto* test = dynamic_cast<TestActor*>(actor);
+    return test ? test->name : "?";
+}
+}  // namespace
+
+HeadlessEngine::HeadlessEngine(int width, int height)
+{
+    host::Config config = host::default_config();
+    config.headless = true;
+    if (!host::init(config))
+        throw std::runtime_error("the headless host does not start");
+    host::test::render_hooks().client_w = width;
+    host::test::render_hooks().client_h = height;
+    const bool fullScreen = width == 800 && height == 600;
+    pScreen = std::make_unique<TestScreen>();
+    const uint32_t style = fullScreen ? MWS_POPUP | MWS_VISIBLE : MWS_CAPTION | MWS_SYSMENU | MWS_VISIBLE;
+    if (pScreen->Create(host::module_instance(), "Engine Test", width, height, style) != MRES_OK)
+        throw std::runtime_error("the test window cannot be made");
+    MDevice* device = MDevice::CreateInstance(pScreen->hWnd);
+    if (device->CreateDevice(fullScreen, uint16_t(width), uint16_t(height)) != MRES_OK)
+        throw std::runtime_error("the headless device cannot be made");
+    pScreen->nClientWidth = device->GetBackBufferWidth();
+    pScreen->nClientHeight = device->GetBackBufferHeight();
+}
+
+HeadlessEngine::~HeadlessEngine()
+{
+    pScreen->ReleaseAll();
+    while (pTopScene)
+        delete pTopScene;
+    pScreen.reset();
+    delete MDevice::GetInstance();
+    host::shutdown();
+}
+
+void AdvanceClock(CFixed seconds)
+{
+    // 1/256 s is 3906250 ns exactly.
+    host::test::advance_clock(int64_t(seconds.GetRaw()) * 3906250);
+}
+
+void TestScreen::RunFrame(CFixed dt)
+{
+    AdvanceClock(dt);
+    Tick();
+}
+
+void TestScreen::RunFrames(int n, CFixed dt)
+{
+    for (int i = 0; i < n; ++i)
+        RunFrame(dt);
+}
+
+TestScene::TestScene(CScreen* screen, CFixed originX, CFixed originY, int onTop, int collisionOrder)
+    : CScene(screen, originX, originY, 0, onTop, 0, collisionOrder)
+{
+}
+
+void TestScene::Update()
+{
+    CScene::Update();
+    elapsed.push_back(nElapsed);
+    if (onUpdate)
+        onUpdate(*this);
+}
+
+void TestScene::Draw()
+{
+    ++nDraws;
+    if (pDrawLog)
+        pDrawLog->push_back(name);
+    CScene::Draw();
+}
+
+TestActor::TestActor(CScene* scene, const char* actorName, CFixVector position, int width, int height,
+                     int collisionClass, int collisionShape)
+    : CActor(scene, position, collisionClass, collisionShape), name(actorName), nWidth(width), nHeight(height)
+{
+    UpdateRect();
+}
+
+TestActor::~TestActor()
+{
+    if (pLog)
+        pLog->push_back("delete:" + name);
+}
+
+void TestActor::UpdateRect()
+{
+    const int x = vPosition.x.ToInt(), y = vPosition.y.ToInt();
+    rcBounds = {x, y, x + nWidth, y + nHeight};
+}
+
+void TestActor::Draw(const ActorRect&)
+{
+    if (pLog)
+        pLog->push_back("draw:" + name);
+}
+
+void TestActor::Update(CFixed dt)
+{
+    updates.push_back(dt);
+    CActor::Update(dt);
+    if (onUpdate)
+        onUpdate(*this);
+}
+
+int TestActor::CanCollide(CActor* other)
+{
+    if (pLog && bWants)
+        pLog->push_back("want:" + name + ">" + NameOf(other));
+    return bWants;
+}
+
+void TestActor::OnHit(CActor* other)
+{
+    if (pLog)
+        pLog->push_back("hit:" + name + ">" + NameOf(other));
+    if (onHit)
+        onHit(*this, other);
+}
+
+}  // namespace vqtest
