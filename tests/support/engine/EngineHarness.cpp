@@ -1,11 +1,16 @@
 #include "support/engine/EngineHarness.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "host/host.h"
 #include "host/host_test.h"
 #include "host/render.h"
+#include "common/CSprite.h"
 #include "win32/MDevice.h"
+#include "win32/MImage.h"
+#include "win32/MSurface.h"
+#include "win32/MTexture.h"
 
 namespace vqtest {
 namespace {
@@ -131,6 +136,31 @@ void TestActor::OnHit(CActor* other)
         pLog->push_back("hit:" + name + ">" + NameOf(other));
     if (onHit)
         onHit(*this, other);
+}
+
+CSprite* MakeSprite(int width, int height, const std::vector<uint32_t>& pixels, int originX, int originY,
+                    int asTexture)
+{
+    auto* image = new MImage;
+    image->SetWidth(width);
+    image->SetHeight(height);
+    image->nOriginX = originX;
+    image->nOriginY = originY;
+    std::vector<uint32_t> all(size_t(width) * size_t(height), 0xFFFFFFFFu);
+    std::copy(pixels.begin(), pixels.begin() + std::min(pixels.size(), all.size()), all.begin());
+    image->SetPixels(all.data());
+    auto* sprite = new CSprite;
+    sprite->bUseTexture = asTexture;
+    MCanvas* canvas;
+    if (asTexture)
+        canvas = sprite->pTexture = new MTexture(image);
+    else
+        canvas = sprite->pSurface = new MSurface(image, 0u, 0, 0);
+    sprite->nWidth = canvas->GetWidth();
+    sprite->nHeight = canvas->GetHeight();
+    sprite->nOffsetX = canvas->GetOriginX();
+    sprite->nOffsetY = canvas->GetOriginY();
+    return sprite;
 }
 
 }  // namespace vqtest

@@ -12,6 +12,8 @@
 #include "common/CScene.h"
 #include "common/CScreen.h"
 
+class CSprite;
+
 namespace vqtest {
 
 // Moves the manual clock on by a CFixed number of seconds (exact in
@@ -98,5 +100,11 @@ public:
     std::function<void(TestActor&)> onUpdate;
     std::vector<std::string>* pLog = nullptr;    // "draw:name", "hit:name>other", "want:name>other", "delete:name"
 };
+
+// A frame built from pixels 0xRRGGBBAA (row 0 on top; missing pixels
+// opaque white): a texture, or a surface when asTexture is 0. Delete it
+// when done.
+CSprite* MakeSprite(int width, int height, const std::vector<uint32_t>& pixels = {}, int originX = 0,
+                    int originY = 0, int asTexture = 1);
 
 }  // namespace vqtest
