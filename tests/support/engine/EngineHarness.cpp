@@ -21,10 +21,11 @@ std::string NameOf(CActor* actor)
 }
 }  // namespace
 
-HeadlessEngine::HeadlessEngine(int width, int height)
+HeadlessEngine::HeadlessEngine(int width, int height, uint32_t desktopFormat)
 {
     host::Config config = host::default_config();
     config.headless = true;
+    config.desktop_format = desktopFormat;
     if (!host::init(config))
         throw std::runtime_error("the headless host does not start");
     host::test::render_hooks().client_w = width;
