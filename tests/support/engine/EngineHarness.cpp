@@ -6,6 +6,7 @@
 #include "host/host.h"
 #include "host/host_test.h"
 #include "host/render.h"
+#include "support/TestEnv.h"
 #include "common/CSprite.h"
 #include "win32/MDevice.h"
 #include "win32/MImage.h"
@@ -23,8 +24,7 @@ std::string NameOf(CActor* actor)
 
 HeadlessEngine::HeadlessEngine(int width, int height, uint32_t desktopFormat)
 {
-    host::Config config = host::default_config();
-    config.headless = true;
+    host::Config config = HeadlessConfig();
     config.desktop_format = desktopFormat;
     if (!host::init(config))
         throw std::runtime_error("the headless host does not start");
