@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "common/CException.h"
 #include "common/CFileIFF.h"

@@ -1,5 +1,6 @@
 #include "common/CSpriteA.h"
 
+#include <cstddef>
 #include <memory>
 #include <new>
 
@@ -15,7 +16,7 @@ CSprite** NewTable(int64_t slots)
 {
     if (slots <= 0 || slots > INT32_MAX)
         return nullptr;
-    return new (std::nothrow) CSprite* [size_t(slots)]();
+    return new (std::nothrow) CSprite* [std::size_t(slots)]();
 }
 }  // namespace
 
