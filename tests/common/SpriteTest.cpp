@@ -279,6 +279,16 @@ TEST_F(SpriteTest, AllocationFailuresRaiseWithoutLeaksOrDoubleFrees)
         r = RaisedBy<CMemException>([&] { delete LoadSpriteArray(&c.file, 1); });
     }
     EXPECT_EQ(108, r.line);
+
+    ContainerBuilder single;
+    single.Entry().Add(ImageChunk(Targa(1, 1, 0, 0)));
+    Container one(single);
+    {
+        FailAllocations fail({{sizeof(CSprite), 0}});
+        r = RaisedBy<CMemException>([&] { delete LoadSprite(&one.file, 1); });
+    }
+    EXPECT_EQ("Code/common/CSprite", r.file);
+    EXPECT_EQ(118, r.line);
 }
 
 uint32_t Rgba(uint32_t rgb, uint32_t alpha) { return rgb << 8 | alpha; }
