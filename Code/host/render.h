@@ -141,11 +141,16 @@ public:
     void release();
 
     const PixelBuffer& pixels() const { return pixels_; }
+    // The texels as 0xAARRGGBB, rows of width: what drawing reads. Other
+    // formats keep an expanded copy, made again after every lock.
+    const uint32_t* argb() const;
 
 private:
     friend class Device;
     Texture() = default;
     PixelBuffer pixels_;
+    mutable std::vector<uint32_t> argb_;
+    mutable bool argb_stale_ = true;
     int refs_ = 1;
     bool locked_ = false;
 };

@@ -134,6 +134,32 @@ TEST_F(RenderTest, SpritesBlendModulateAndDiscardAlphaZero)
     Draw(t, nullptr, 0, 2, 0.5f, 0x00FFFFFF);  // colour alpha 0 draws nothing
     EXPECT_EQ(Rgb(2, 2), 0x204060u);
     t->release();
+
+    // A wide row, so that every span width is taken: each pixel blended as
+    // round((s x a + d x (255 - a)) / 255) after the colour's rounded product.
+    std::vector<uint32_t> ramp;
+    for (uint32_t i = 0; i < 37; ++i)
+        ramp.push_back((i * 7) << 24 | (i * 13 % 256) << 16 | (255 - i * 5) << 8 | (i * 29 % 256));
+    host::Texture* wide = MakeTexture(37, 1, host::A8R8G8B8, ramp);
+    for (uint32_t colour : {0xFFFFFFFFu, 0xC0FF80FFu}) {
+        Clear(0xFF204060);
+        Draw(wide, nullptr, 3, 7, 0.5f, colour);
+        auto product = [](uint32_t x, uint32_t y) { return (x * y + 127) / 255; };
+        for (int i = 0; i < 37; ++i) {
+            uint32_t expected = 0xFF204060;
+            const uint32_t a = product(ramp[i] >> 24, colour >> 24);
+            if (a != 0) {
+                expected = 0;
+                for (int shift : {0, 8, 16, 24}) {
+                    const uint32_t sc = product(ramp[i] >> shift & 255, colour >> shift & 255);
+                    const uint32_t dc = 0xFF204060u >> shift & 255;
+                    expected |= (sc * a + dc * (255 - a) + 127) / 255 << shift;
+                }
+            }
+            EXPECT_EQ(Px(3 + i, 7), expected) << "texel " << i << " colour " << std::hex << colour;
+        }
+    }
+    wide->release();
 }
 
 TEST_F(RenderTest, MirroringReflectsAboutTheAnchor)
@@ -350,18 +376,39 @@ TEST_F(TriangleTest, AHalfPixelShiftedQuadCoversExactlyItsPixelsOnce)
 
 TEST_F(TriangleTest, EdgesThroughPixelCentresFollowTheTopLeftRule)
 {
-    // Two quads sharing the edge x = 6, with every edge on pixel centres.
-    Quad(2, 2, 6, 5, 0x80FFFFFF);
-    Quad(6, 2, 10, 5, 0x80FFFFFF);
-    Flush();
-    EXPECT_EQ(Touched(), 8 * 3);
-    for (int x = 2; x < 10; ++x) {
-        EXPECT_EQ(Rgb(x, 2), 0x808080u);  // top edge in
-        EXPECT_EQ(Rgb(x, 4), 0x808080u);
-        EXPECT_EQ(Rgb(x, 5), 0u);         // bottom edge out
+    // Two quads sharing the edge x = 6, with every edge on pixel centres;
+    // drawn as quads in one call and as lone triangles, one call each.
+    for (bool lone : {false, true}) {
+        Clear(0xFF000000);
+        Quad(2, 2, 6, 5, 0x80FFFFFF);
+        Quad(6, 2, 10, 5, 0x80FFFFFF);
+        if (lone) {
+            std::vector<host::Vertex> all;
+            all.swap(verts);
+            for (size_t i = 0; i < all.size(); i += 3) {
+                verts.assign(all.begin() + i, all.begin() + i + 3);
+                Flush();
+            }
+        } else {
+            Flush();
+        }
+        EXPECT_EQ(Touched(), 8 * 3) << lone;
+        for (int x = 2; x < 10; ++x) {
+            EXPECT_EQ(Rgb(x, 2), 0x808080u) << lone;  // top edge in
+            EXPECT_EQ(Rgb(x, 4), 0x808080u) << lone;
+            EXPECT_EQ(Rgb(x, 5), 0u) << lone;         // bottom edge out
+        }
+        EXPECT_EQ(Rgb(1, 3), 0u);
+        EXPECT_EQ(Rgb(10, 3), 0u);                    // right edge out
     }
-    EXPECT_EQ(Rgb(1, 3), 0u);
-    EXPECT_EQ(Rgb(10, 3), 0u);            // right edge out
+    // A right triangle: its hypotenuse through pixel centres is a right edge.
+    Clear(0xFF000000);
+    verts = {{2, 2, 0.5f, 1, 0xFFFFFFFF, 0, 0}, {6, 2, 0.5f, 1, 0xFFFFFFFF, 0, 0}, {2, 6, 0.5f, 1, 0xFFFFFFFF, 0, 0}};
+    Flush();
+    EXPECT_EQ(Touched(), 4 + 3 + 2 + 1);
+    for (int y = 2; y < 6; ++y)
+        for (int x = 2; x < 8 - y; ++x)
+            EXPECT_EQ(Rgb(x, y), 0xFFFFFFu) << x << "," << y;
 }
 
 TEST_F(TriangleTest, PointSamplingMapsTexelsOneToOneAndAlphaTestKeepsDepth)
