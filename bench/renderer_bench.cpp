@@ -5,7 +5,8 @@
 // compared first; then each is timed per frame and the ratio printed.
 //
 //   renderer_bench [benchmark options]   compare, time, print the ratio
-//   renderer_bench --show SECONDS         present the scene in an SDL window
+//   renderer_bench --show SECONDS [full]  present the scene in an SDL window
+//                                         (full: desktop full screen, letterboxed)
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -119,15 +120,17 @@ Scene MakeScene(uint32_t seed)
 
 class Ours {
 public:
-    // headless: window 0; else draws into that SDL window.
-    bool Open(const Scene& scene, host::Hwnd window)
+    // Headless: window 0; else draws into that SDL window, windowed at its
+    // client size or full screen at 800 x 600.
+    bool Open(const Scene& scene, host::Hwnd window, bool fullScreen = false)
     {
         renderer_ = host::Renderer::create();
         if (!renderer_)
             return false;
         host::HResult hr = 0;
-        const host::PresentParams p = window ? host::PresentParams{true, 0, 0, host::X8R8G8B8, window}
-                                             : host::PresentParams{false, kW, kH, host::A8R8G8B8, 1};
+        const host::PresentParams p = window && !fullScreen ? host::PresentParams{true, 0, 0, host::X8R8G8B8, window}
+                                                            : host::PresentParams{false, kW, kH, host::A8R8G8B8,
+                                                                                  window ? window : 1};
         device_ = renderer_->create_device(p, &hr);
         if (!device_ || host::Failed(host::Sprite::create(device_, &sprite_)))
             return false;
@@ -388,28 +391,35 @@ void BM_Sdl2SoftwareRenderer(benchmark::State& state)
 }
 BENCHMARK(BM_Sdl2SoftwareRenderer)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per frame for the ratio.
+// Keeps each benchmark's time per frame for the ratio: the median when
+// runs are repeated.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
+                times[r.run_name.function_name] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;  // microseconds
 };
 
 // Presents the scene in a window for a while, for a screenshot.
-int Show(double seconds)
+int Show(double seconds, bool fullScreen)
 {
     host::Config config = host::default_config();
     config.headless = false;
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || !host::init(config))
         return 1;
-    SDL_Window* window = SDL_CreateWindow("renderer", 0, 0, kW, kH, SDL_WINDOW_SHOWN);
-    if (!window || !g_ours.Open(g_scene, SDL_GetWindowID(window))) {
+    // Full screen, the window starts at the desktop's size: without a window
+    // manager nothing else would resize it.
+    SDL_DisplayMode desktop{};
+    SDL_GetDesktopDisplayMode(0, &desktop);
+    const uint32_t flags = SDL_WINDOW_SHOWN | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_Window* window = SDL_CreateWindow("renderer", 0, 0, fullScreen ? desktop.w : kW, fullScreen ? desktop.h : kH,
+                                          flags);
+    if (!window || !g_ours.Open(g_scene, SDL_GetWindowID(window), fullScreen)) {
         std::fprintf(stderr, "cannot open the window: %s\n", SDL_GetError());
         return 1;
     }
@@ -433,8 +443,8 @@ int Show(double seconds)
 int main(int argc, char** argv)
 {
     g_scene = MakeScene(20240611);
-    if (argc == 3 && std::strcmp(argv[1], "--show") == 0)
-        return Show(std::atof(argv[2]));
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--show") == 0)
+        return Show(std::atof(argv[2]), argc == 4 && std::strcmp(argv[3], "full") == 0);
 
     benchmark::Initialize(&argc, argv);
     host::Config config = host::default_config();

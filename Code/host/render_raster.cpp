@@ -82,7 +82,55 @@ inline void blend_span_scalar(uint32_t* dst, float* zbuf, const uint32_t* src, i
 }
 
 #if defined(__x86_64__)
-// mul8 and blend() on 16-bit lanes: the same bytes as the scalar code.
+// mul8 and blend() on 16-bit lanes: the same bytes as the scalar code. The
+// 128-bit kernel is the baseline of every x86-64 processor, the 256-bit one
+// runs where AVX2 is found.
+inline __m128i mul8_lanes(__m128i x, __m128i y)
+{
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+inline __m128i blend_lanes(__m128i s, __m128i d)
+{
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, ia)), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+template <bool Modulate>
+void blend_span_sse2(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z, uint32_t alpha_min,
+                     uint32_t colour)
+{
+    const __m128 vz = _mm_set1_ps(z);
+    const __m128i zero = _mm_setzero_si128(), below = _mm_set1_epi32(static_cast<int>(alpha_min) - 1);
+    const __m128i m = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
+        if (Modulate) {
+            lo = mul8_lanes(lo, m);
+            hi = mul8_lanes(hi, m);
+            s = _mm_packus_epi16(lo, hi);
+        }
+        const __m128 zb = _mm_loadu_ps(zbuf + i);
+        const __m128i visible =
+            _mm_and_si128(_mm_cmpgt_epi32(_mm_srli_epi32(s, 24), below), _mm_castps_si128(_mm_cmple_ps(vz, zb)));
+        if (_mm_movemask_epi8(visible) == 0)
+            continue;
+        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+        const __m128i d = _mm_loadu_si128(out);
+        const __m128i mixed = _mm_packus_epi16(blend_lanes(lo, _mm_unpacklo_epi8(d, zero)),
+                                               blend_lanes(hi, _mm_unpackhi_epi8(d, zero)));
+        _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(visible, mixed), _mm_andnot_si128(visible, d)));
+        const __m128 mask = _mm_castsi128_ps(visible);
+        _mm_storeu_ps(zbuf + i, _mm_or_ps(_mm_and_ps(mask, vz), _mm_andnot_ps(mask, zb)));
+    }
+    blend_span_scalar<Modulate>(dst + i, zbuf + i, src + i, n - i, z, alpha_min, colour);
+}
+
 __attribute__((target("avx2"), always_inline)) inline __m256i mul8_lanes(__m256i x, __m256i y)
 {
     const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(128));
@@ -98,7 +146,6 @@ __attribute__((target("avx2"), always_inline)) inline __m256i blend_lanes(__m256
     return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
 }
 
-// Eight pixels at a time, for processors with AVX2.
 template <bool Modulate>
 __attribute__((target("avx2"))) void blend_span_avx2(uint32_t* dst, float* zbuf, const uint32_t* src, int n,
                                                      float z, uint32_t alpha_min, uint32_t colour)
@@ -138,7 +185,7 @@ void blend_span(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z,
     if (avx2)
         (mod ? blend_span_avx2<true> : blend_span_avx2<false>)(dst, zbuf, src, n, z, alpha_min, colour);
     else
-        (mod ? blend_span_scalar<true> : blend_span_scalar<false>)(dst, zbuf, src, n, z, alpha_min, colour);
+        (mod ? blend_span_sse2<true> : blend_span_sse2<false>)(dst, zbuf, src, n, z, alpha_min, colour);
 }
 #else
 void blend_span(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z, uint32_t alpha_min,
