@@ -1,6 +1,8 @@
-// The rasterizer's hot loops. Everything works on spans of one row: texels
-// are fetched and converted to 0xAARRGGBB for the span, then one tight loop
-// tests depth and blends. No per-pixel calls through pointers.
+// The rasterizer's hot loops. Everything works on spans of one row of
+// 0xAARRGGBB texels (textures in other formats keep an expanded copy), read
+// in place where they map one to one, and one tight loop modulates, tests
+// alpha and depth and blends, eight or four pixels at a time where the
+// processor allows. No per-pixel calls through pointers.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
