@@ -7,20 +7,26 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/input.h"
 #include "host/render.h"
+#include "host/window.h"
+#include "support/TestEnv.h"
 #include "win32/MDevice.h"
 
 namespace {
-
-constexpr host::Hwnd kWindow = 7;
 
 class MDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host::Config c = host::default_config();
-        c.headless = true;
-        ASSERT_TRUE(host::init(c));
+        ASSERT_TRUE(host::init(vqtest::HeadlessConfig()));
+        // A window whose class cursor is the arrow, as the program's is.
+        host::WindowClass wc;
+        wc.name = "Device Test Class";
+        wc.proc = &host::def_window_proc;
+        wc.cursor = host::load_system_cursor(host::SysCursor::Arrow);
+        host::register_class(wc);
+        hWindow = host::create_window(wc.name, "Device", host::WS_CAPTION, 0, 0, 794, 575, nullptr);
     }
     void TearDown() override
     {
@@ -28,9 +34,11 @@ protected:
         host::shutdown();
     }
 
+    static inline host::Hwnd hWindow = 0;
+
     static MDevice* Make(int fullScreen)
     {
-        MDevice* d = MDevice::CreateInstance(kWindow);
+        MDevice* d = MDevice::CreateInstance(hWindow);
         EXPECT_EQ(d->CreateDevice(fullScreen, 800, 600), MRES_OK);
         return d;
     }
@@ -69,7 +77,7 @@ TEST_F(MDeviceTest, FullScreenTriesBackBufferFormatsWithAlphaFirst)
     }
     host::test::render_hooks().refused_back_buffers = order;
     host::test::render_hooks().device_attempts.clear();
-    MDevice* d = MDevice::CreateInstance(kWindow);
+    MDevice* d = MDevice::CreateInstance(hWindow);
     EXPECT_EQ(d->CreateDevice(1, 800, 600), MERR_CREATE_DEVICE);
     EXPECT_EQ(host::test::render_hooks().device_attempts, order);
     EXPECT_EQ(d->GetBitsPerPixel(), 0);
@@ -78,7 +86,7 @@ TEST_F(MDeviceTest, FullScreenTriesBackBufferFormatsWithAlphaFirst)
 TEST_F(MDeviceTest, WindowedUsesTheDesktopFormatAndTheClientSizeInOneAttempt)
 {
     host::test::render_hooks().refused_back_buffers = {host::X8R8G8B8};
-    MDevice* d = MDevice::CreateInstance(kWindow);
+    MDevice* d = MDevice::CreateInstance(hWindow);
     EXPECT_EQ(d->CreateDevice(0, 800, 600), MERR_CREATE_DEVICE);
     EXPECT_EQ(host::test::render_hooks().device_attempts.size(), 1u);
     host::test::render_hooks().refused_back_buffers.clear();
