@@ -221,6 +221,81 @@ TEST_F(AssetContainer, EveryEntryHoldsItsChunksInLoadOrder)
     EXPECT_EQ(kinds["anim"], 127);
 }
 
+// Frame f of the chunk at 1-based position index of an entry, decoded.
+vqtest::Targa FrameOf(std::span<const std::uint8_t> file, int entry, int index, int frame = 0)
+{
+    std::size_t at = vqtest::U32(file, 24 + 4 * entry);
+    for (int i = 1; i < index; ++i)
+        at = vqtest::ReadChunk(file, at, file.size()).end;
+    const vqtest::Chunk c = vqtest::ReadChunk(file, at, file.size());
+    if (c.code == vqtools::kCodePicture)
+        return vqtest::DecodeTarga(file.subspan(c.data, c.end - c.data));
+    at = c.data + 4;
+    for (int f = 0; f < frame; ++f)
+        at = vqtest::ReadChunk(file, at, c.end).end;
+    const vqtest::Chunk fc = vqtest::ReadChunk(file, at, c.end);
+    return vqtest::DecodeTarga(file.subspan(fc.data, fc.end - fc.data));
+}
+
+bool Opaque(const vqtest::Targa& t, int x, int y)
+{
+    return (t.pixels[static_cast<std::size_t>(y) * t.width + x] & 0xFF) >= 128;
+}
+
+TEST_F(AssetContainer, PiecesKeepTheShapesThePlayRulesTest)
+{
+    // Missiles hit road links anywhere on the road: links are solid.
+    for (int index : {28, 29}) {
+        const vqtest::Targa link = FrameOf(file, 6, index);
+        for (std::uint32_t p : link.pixels)
+            ASSERT_EQ(p & 0xFF, 0xFFu) << "road link " << index;
+    }
+    // The gauges show through four windows of the gauge panel.
+    const vqtest::Targa panel = FrameOf(file, 6, 146);
+    for (int k = 0; k < 4; ++k)
+        for (int y = 25 + 13 * k; y <= 33 + 13 * k; ++y)
+            for (int x = 2; x <= 121; ++x)
+                ASSERT_FALSE(Opaque(panel, x, y)) << "gauge window " << k << " at " << x << "," << y;
+    EXPECT_TRUE(Opaque(panel, 60, 35));
+    EXPECT_TRUE(Opaque(panel, 64, 10));
+    // A raised drawbridge opens in the middle; a lowered one carries the whole deck.
+    for (int index : {131, 132})
+        for (int f = 0; f < 6; ++f) {
+            const vqtest::Targa bridge = FrameOf(file, 6, index, f);
+            const int cx = bridge.width / 2, cy = bridge.height / 2;
+            EXPECT_EQ(Opaque(bridge, cx, cy), f <= 2) << "bridge " << index << " frame " << f;
+            EXPECT_TRUE(Opaque(bridge, index == 131 ? 1 : cx, index == 131 ? cy : 1));
+        }
+    // Buttons and knobs take clicks on their whole face (round ones too: the
+    // ellipse inside the frame).
+    const std::pair<int, int> clickable[] = {{3, 2}, {3, 3}, {3, 4}, {3, 5}, {4, 1},  {11, 1}, {11, 2}, {6, 3},
+                                             {6, 4}, {6, 5}, {6, 6}, {6, 9}, {6, 22}, {6, 23}, {6, 24}, {6, 25}};
+    for (const auto& [entry, index] : clickable) {
+        const vqtest::Targa face = FrameOf(file, entry, index);
+        const double a = face.width / 2.0 - 1.5, b = face.height / 2.0 - 1.5;
+        for (int y = 0; y < face.height; ++y)
+            for (int x = 0; x < face.width; ++x) {
+                const double dx = (x + 0.5 - face.width / 2.0) / a, dy = (y + 0.5 - face.height / 2.0) / b;
+                if (dx * dx + dy * dy <= 1) {
+                    ASSERT_TRUE(Opaque(face, x, y))
+                        << "entry " << entry << " chunk " << index << " at " << x << "," << y;
+                }
+            }
+    }
+    // A missile in flight is at most 6 px across, so it never grazes a parallel road.
+    for (int index : {178, 179}) {
+        const vqtest::Targa missile = FrameOf(file, 6, index);
+        int across = 0;
+        for (int i = 0; i < 16; ++i) {
+            bool any = false;
+            for (int j = 0; j < 16; ++j)
+                any |= index == 178 ? Opaque(missile, i, j) : Opaque(missile, j, i);
+            across += any;
+        }
+        EXPECT_LE(across, 6) << "missile " << index;
+    }
+}
+
 TEST_F(AssetContainer, IconsLieBesideTheGame)
 {
     for (const auto& [name, size] : {std::pair{"icon101", 32u}, std::pair{"icon107", 16u}}) {

@@ -141,17 +141,7 @@ void PaintIntroBackground(cairo_t* cr, const PaintJob& job)
     cairo_rectangle(cr, 0, 0, w, h);
     FillVertical(cr, 0, h, Color::Hex(0x123A52), Color::Hex(0x06121C));
     cairo_new_path(cr);
-    const Color road = Color::Hex(0x1E3444), mark = Color::Hex(0x3E5B6E);
-    for (double x = 20; x < w; x += 116) {
-        FillRect(cr, x - 9, 0, 18, h, road);
-        for (double y = 4; y < h; y += 29)
-            FillRect(cr, x - 1, y, 2, 12, mark);
-    }
-    for (double y = 40; y < h; y += 116) {
-        FillRect(cr, 0, y - 9, w, 18, road);
-        for (double x = 8; x < w; x += 29)
-            FillRect(cr, x, y - 1, 12, 2, mark);
-    }
+    PaintSvg(cr, job.artDir, "night-map.svg", 0, 0, w, h);
     // Tiny cars with their headlights along the roads.
     for (int i = 0; i < 9; ++i) {
         const bool across = i % 2 == 0;

@@ -167,9 +167,9 @@ void PaintQuitDialog(cairo_t* cr, const PaintJob& job)
 {
     DialogBody(cr, job.width, job.height);
     SetFont(cr, 24);
-    DrawTextShadowed(cr, "Quit the game?", job.width / 2.0, 66, Align::Center, kTitle, Color::Hex(0x000000, 0.6));
+    DrawTextShadowed(cr, "Quit the game?", job.width / 2.0, 58, Align::Center, kTitle, Color::Hex(0x000000, 0.6));
     SetFont(cr, 12, false);
-    DrawText(cr, "Your place on the current level is kept.", job.width / 2.0, 86, Align::Center, kTextDim);
+    DrawText(cr, "Your place on the current level is kept.", job.width / 2.0, 78, Align::Center, kTextDim);
 }
 
 // The picture dialog: a card with a small scene from the board.

@@ -13,20 +13,17 @@ namespace {
 
 using namespace palette;
 
-// The common backdrop: a deep blue night over a faint map of roads.
-void Backdrop(cairo_t* cr, double w, double h)
+// The common backdrop: the title's night map, dimmed under a deep blue.
+void Backdrop(cairo_t* cr, const PaintJob& job)
 {
+    const double w = job.width, h = job.height;
     cairo_rectangle(cr, 0, 0, w, h);
     FillVertical(cr, 0, h, kScreenTop, kScreenBottom);
     cairo_new_path(cr);
-    const Color road = kScreenTop.Lighter(0.06);
-    for (double x = 30; x < w; x += 116)
-        FillRect(cr, x - 7, 0, 14, h, road.WithAlpha(0.5));
-    for (double y = 50; y < h; y += 116)
-        FillRect(cr, 0, y - 7, w, 14, road.WithAlpha(0.5));
-    for (double x = 30; x < w; x += 116)
-        for (double y = 0; y < h; y += 16)
-            FillRect(cr, x - 0.5, y, 1, 7, road.Lighter(0.08).WithAlpha(0.5));
+    cairo_push_group(cr);
+    PaintSvg(cr, job.artDir, "night-map.svg", 0, 0, w, h);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 0.45);
     cairo_pattern_t* v = cairo_pattern_create_radial(w / 2, h / 2, h * 0.3, w / 2, h / 2, h * 0.85);
     cairo_pattern_add_color_stop_rgba(v, 0, 0, 0, 0, 0);
     cairo_pattern_add_color_stop_rgba(v, 1, 0, 0, 0, 0.55);
@@ -66,8 +63,8 @@ struct OptionRow {
 
 void PaintOptions(cairo_t* cr, const PaintJob& job)
 {
-    const double w = job.width, h = job.height;
-    Backdrop(cr, w, h);
+    const double w = job.width;
+    Backdrop(cr, job);
     Title(cr, "Options", w, 38);
     Card(cr, 24, 50, 752, 398);
     const OptionRow rows[] = {
@@ -126,8 +123,8 @@ void PaintOptions(cairo_t* cr, const PaintJob& job)
 
 void PaintStats(cairo_t* cr, const PaintJob& job)
 {
-    const double w = job.width, h = job.height;
-    Backdrop(cr, w, h);
+    const double w = job.width;
+    Backdrop(cr, job);
     Title(cr, "Statistics", w, 38);
     // The list itself is drawn by the game: keep x 70..700, y 84..470 plain.
     RoundedRect(cr, 58, 56, 660, 420, 10);
@@ -170,8 +167,8 @@ struct HelpItem {
 
 void HelpFrame(cairo_t* cr, const PaintJob& job, const std::string& title, int page)
 {
-    const double w = job.width, h = job.height;
-    Backdrop(cr, w, h);
+    const double w = job.width;
+    Backdrop(cr, job);
     Title(cr, title, w, 44);
     SetFont(cr, 12);
     DrawText(cr, "Help, page " + std::to_string(page) + " of 3", 780, 28, Align::Right, kTextDim);

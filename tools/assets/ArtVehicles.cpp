@@ -455,30 +455,22 @@ void PaintMissile(cairo_t* cr, const PaintJob& job)
 
 // ------------------------------------------------------------------ icon
 
-// The window icon: a red car on a road bend over grass, in a 32-unit box.
+// The window icon: the title's first letter tile, in a 32-unit box.
 void PaintIcon(cairo_t* cr, const PaintJob& job)
 {
     cairo_scale(cr, job.width / 32.0, job.height / 32.0);
-    RoundedRect(cr, 0.5, 0.5, 31, 31, 6);
-    SetColor(cr, kGrass);
-    cairo_fill(cr);
-    cairo_set_line_width(cr, 10);
-    cairo_move_to(cr, 0, 21);
-    cairo_line_to(cr, 11, 21);
-    cairo_arc_negative(cr, 11, 10, 11, M_PI / 2, 0);
-    cairo_line_to(cr, 22, 0);
-    SetColor(cr, kAsphalt);
+    RoundedRect(cr, 1, 1, 30, 30, 6);
+    FillVertical(cr, 1, 31, kSign.Lighter(0.2), kSign.Darker(0.2));
+    cairo_new_path(cr);
+    RoundedRect(cr, 3, 3, 26, 26, 4.5);
+    cairo_set_line_width(cr, 2);
+    SetColor(cr, Color::Hex(0xFFFFFF));
     cairo_stroke(cr);
-    cairo_save(cr);
-    cairo_translate(cr, 16, 16);
-    cairo_scale(cr, 1.5, 1.5);
-    cairo_translate(cr, -10, -10);
-    RotateHeading(cr, 10, 10, 1);
-    DrawCar(cr, 10, 10, {Vehicle(0), false});
-    cairo_restore(cr);
-    RoundedRect(cr, 0.5, 0.5, 31, 31, 6);
+    SetFont(cr, 22);
+    DrawTextCentered(cr, "V", 16, 16.5, Color::Hex(0xFFFFFF));
+    RoundedRect(cr, 1, 1, 30, 30, 6);
     cairo_set_line_width(cr, 1);
-    SetColor(cr, Color::Hex(0x1D2A3C));
+    SetColor(cr, Color::Hex(0x0E3A20));
     cairo_stroke(cr);
 }
 
