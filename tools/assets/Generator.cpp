@@ -10,13 +10,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 
 namespace vqassets {
 
 namespace {
 
-AlphaMode AlphaOf(const ChunkSpec& chunk)
+AlphaMode AlphaOf(const ChunkLine& chunk)
 {
     if (chunk.params.Has("surface"))
         return AlphaMode::Opaque;
@@ -25,7 +26,7 @@ AlphaMode AlphaOf(const ChunkSpec& chunk)
     return AlphaMode::Mask;
 }
 
-std::string Where(const ChunkSpec& chunk)
+std::string Where(const ChunkLine& chunk)
 {
     return "manifest line " + std::to_string(chunk.line) + " (" + chunk.source + ")";
 }
@@ -36,7 +37,7 @@ constexpr int kMargin = 16;
 constexpr int kLabelHeight = 18;
 constexpr int kGap = 6;
 
-int SheetScale(const ChunkSpec& c)
+int SheetScale(const ChunkLine& c)
 {
     const int longest = std::max(c.width, c.height);
     return std::clamp(128 / longest, 1, 4);
@@ -54,27 +55,28 @@ void Checkerboard(cairo_t* cr, double x, double y, double w, double h)
 }
 
 struct Cell {
-    const ChunkSpec* chunk;
+    const ChunkLine* chunk;
     int index;
     std::vector<vqtools::Image> frames;
     int scale;
     int width, height;  // including the label
 };
 
-std::string Label(const Cell& cell)
+// "#index kind source", then size, frames, origin and parameters of a picture.
+std::string Label(const ChunkLine& c, int index)
 {
-    const ChunkSpec& c = *cell.chunk;
-    std::string text = "#" + std::to_string(cell.index) + " " + KindName(c.kind) + " " + c.source;
+    std::ostringstream text;
+    text << '#' << index << ' ' << KindName(c.kind) << ' ' << c.source;
     if (c.kind == ChunkKind::Picture || c.kind == ChunkKind::Strip) {
-        text += " " + std::to_string(c.width) + "x" + std::to_string(c.height);
+        text << ' ' << c.width << 'x' << c.height;
         if (c.kind == ChunkKind::Strip)
-            text += " x" + std::to_string(c.frames);
-        text += " @" + std::to_string(c.originX) + "," + std::to_string(c.originY);
+            text << " x" << c.frames;
+        text << " @" << c.originX << ',' << c.originY;
     }
     const std::string extra = c.params.Describe();
     if (!extra.empty())
-        text += "  " + extra;
-    return text;
+        text << "  " << extra;
+    return text.str();
 }
 
 }  // namespace
@@ -85,7 +87,7 @@ Generator::Generator(Manifest m) : manifest(std::move(m))
         sounds = ReadSoundRecipes(manifest.soundFile);
 }
 
-std::vector<vqtools::Image> Generator::RenderFrames(const ChunkSpec& chunk) const
+std::vector<vqtools::Image> Generator::RenderFrames(const ChunkLine& chunk) const
 {
     const PainterEntry& painter = FindPainter(chunk.source);
     const AlphaMode alpha = AlphaOf(chunk);
@@ -107,7 +109,7 @@ std::vector<vqtools::Image> Generator::RenderFrames(const ChunkSpec& chunk) cons
     return frames;
 }
 
-vqtools::Bytes Generator::ChunkPayload(const ChunkSpec& chunk) const
+vqtools::Bytes Generator::ChunkPayload(const ChunkLine& chunk) const
 {
     switch (chunk.kind) {
     case ChunkKind::Picture:
@@ -136,9 +138,9 @@ vqtools::Bytes Generator::BuildContainer() const
     vqtools::ContainerWriter writer(static_cast<std::uint32_t>(manifest.entryCount));
     static const std::uint32_t codes[] = {vqtools::kCodePicture, vqtools::kCodeStrip, vqtools::kCodeSound,
                                           vqtools::kCodeMusic};
-    for (const EntrySpec& entry : manifest.entries) {
+    for (const EntryBlock& entry : manifest.entries) {
         writer.BeginEntry(static_cast<std::uint32_t>(entry.number));
-        for (const ChunkSpec& chunk : entry.chunks) {
+        for (const ChunkLine& chunk : entry.chunks) {
             try {
                 writer.AddChunk(codes[static_cast<int>(chunk.kind)], ChunkPayload(chunk));
             } catch (const std::invalid_argument& e) {
@@ -151,17 +153,17 @@ vqtools::Bytes Generator::BuildContainer() const
 
 void Generator::WriteContactSheet(int entryNumber, const std::string& path) const
 {
-    const EntrySpec* entry = manifest.FindEntry(entryNumber);
+    const EntryBlock* entry = manifest.FindEntry(entryNumber);
     if (!entry)
         throw std::runtime_error("entry " + std::to_string(entryNumber) + " is not in the manifest");
 
     std::vector<Cell> cells;
     std::vector<std::string> audio;
     int index = 0;
-    for (const ChunkSpec& c : entry->chunks) {
+    for (const ChunkLine& c : entry->chunks) {
         ++index;
         if (c.kind == ChunkKind::Sound || c.kind == ChunkKind::Music) {
-            audio.push_back("#" + std::to_string(index) + " " + KindName(c.kind) + " " + c.source);
+            audio.push_back(Label(c, index));
             continue;
         }
         Cell cell{&c, index, RenderFrames(c), SheetScale(c), 0, 0};
@@ -177,7 +179,7 @@ void Generator::WriteContactSheet(int entryNumber, const std::string& path) cons
     std::vector<Place> places;
     int x = kMargin, y = kMargin + 40, rowHeight = 0, widest = 0;
     for (Cell& cell : cells) {
-        const int labelWidth = static_cast<int>(Label(cell).size()) * 7;
+        const int labelWidth = static_cast<int>(Label(*cell.chunk, cell.index).size()) * 7;
         const int w = std::max(cell.width, std::min(labelWidth, kSheetWidth - 2 * kMargin));
         if (x > kMargin && x + w > kSheetWidth - kMargin) {
             x = kMargin;
@@ -201,9 +203,9 @@ void Generator::WriteContactSheet(int entryNumber, const std::string& path) cons
              Color::Hex(0xFFFFFF));
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const Cell& cell = cells[i];
-        const ChunkSpec& c = *cell.chunk;
+        const ChunkLine& c = *cell.chunk;
         SetFont(cr, 11, false);
-        DrawText(cr, Label(cell), places[i].x, places[i].y + 12, Align::Left, Color::Hex(0xE0E6EE));
+        DrawText(cr, Label(*cell.chunk, cell.index), places[i].x, places[i].y + 12, Align::Left, Color::Hex(0xE0E6EE));
         for (int f = 0; f < c.frames; ++f) {
             const double fx = places[i].x + f * (c.width * cell.scale + kGap), fy = places[i].y + kLabelHeight;
             Checkerboard(cr, fx, fy, c.width * cell.scale, c.height * cell.scale);
@@ -220,12 +222,12 @@ void Generator::WriteIcons(const std::string& dir) const
 {
     std::filesystem::create_directories(dir);
     for (const auto& [id, size] : {std::pair{101, 32}, std::pair{107, 16}}) {
-        ChunkSpec spec;
-        spec.kind = ChunkKind::Picture;
-        spec.width = spec.height = size;
-        spec.source = "icon";
-        spec.params.Set("soft", "");
-        const vqtools::Image image = RenderFrames(spec).front();
+        ChunkLine icon;
+        icon.kind = ChunkKind::Picture;
+        icon.width = icon.height = size;
+        icon.source = "icon";
+        icon.params.Set("soft", "");
+        const vqtools::Image image = RenderFrames(icon).front();
         const std::string stem = dir + "/icon" + std::to_string(id);
         WritePng(image, stem + ".png");
         vqtools::Bytes raw;

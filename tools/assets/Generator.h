@@ -16,7 +16,7 @@ public:
     explicit Generator(Manifest manifest);
 
     // Every frame of a picture (one) or strip, as the container stores it.
-    std::vector<vqtools::Image> RenderFrames(const ChunkSpec& chunk) const;
+    std::vector<vqtools::Image> RenderFrames(const ChunkLine& chunk) const;
 
     // The whole container file.
     vqtools::Bytes BuildContainer() const;
@@ -29,7 +29,7 @@ public:
     void WriteIcons(const std::string& dir) const;
 
 private:
-    vqtools::Bytes ChunkPayload(const ChunkSpec& chunk) const;
+    vqtools::Bytes ChunkPayload(const ChunkLine& chunk) const;
 
     Manifest manifest;
     std::map<std::string, SoundRecipe> sounds;

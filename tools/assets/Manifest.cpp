@@ -49,11 +49,11 @@ ChunkKind ParseKind(const std::string& word)
     throw LineError("unknown directive or chunk kind '" + word + "'");
 }
 
-ChunkSpec ParseChunk(const std::vector<std::string>& words)
+ChunkLine ParseChunk(const std::vector<std::string>& words)
 {
     if (words.size() < 5)
         throw LineError("a chunk line needs KIND SIZE ORIGIN FRAMES SOURCE");
-    ChunkSpec c;
+    ChunkLine c;
     c.kind = ParseKind(words[0]);
     const bool image = c.kind == ChunkKind::Picture || c.kind == ChunkKind::Strip;
     if (image) {
@@ -117,9 +117,9 @@ std::vector<std::string> Words(const std::string& line)
 
 }  // namespace
 
-const EntrySpec* Manifest::FindEntry(int number) const
+const EntryBlock* Manifest::FindEntry(int number) const
 {
-    for (const EntrySpec& e : entries)
+    for (const EntryBlock& e : entries)
         if (e.number == number)
             return &e;
     return nullptr;
@@ -164,7 +164,7 @@ Manifest ReadManifest(const std::string& path)
             } else if (w[0] == "art" && w.size() == 2) {
                 m.artDir = resolve(w[1]);
             } else if (w[0] == "entry" && w.size() >= 2) {
-                EntrySpec e;
+                EntryBlock e;
                 e.number = ToInt(w[1]);
                 if (e.number < 0 || e.number >= m.entryCount)
                     throw LineError("entry number outside the table");

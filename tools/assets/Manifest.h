@@ -24,7 +24,7 @@ namespace vqassets {
 
 enum class ChunkKind { Picture, Strip, Sound, Music };
 
-struct ChunkSpec {
+struct ChunkLine {
     ChunkKind kind = ChunkKind::Picture;
     int width = 0, height = 0;
     int originX = 0, originY = 0;
@@ -34,10 +34,10 @@ struct ChunkSpec {
     int line = 0;  // in the manifest, for messages
 };
 
-struct EntrySpec {
+struct EntryBlock {
     int number = 0;
     std::string title;
-    std::vector<ChunkSpec> chunks;
+    std::vector<ChunkLine> chunks;
 };
 
 struct Manifest {
@@ -45,9 +45,9 @@ struct Manifest {
     std::string soundFile;  // resolved paths
     std::string musicDir;
     std::string artDir;
-    std::vector<EntrySpec> entries;  // in increasing entry order
+    std::vector<EntryBlock> entries;  // in increasing entry order
 
-    const EntrySpec* FindEntry(int number) const;
+    const EntryBlock* FindEntry(int number) const;
 };
 
 // Parses a manifest file; throws std::runtime_error naming the line on any fault.

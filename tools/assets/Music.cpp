@@ -20,7 +20,7 @@ struct Token {
     int line;
 };
 
-struct TrackSpec {
+struct TrackNotes {
     std::string name;
     int program = 0, channel = 0, volume = 100, pan = 64, reverb = 40, chorus = 0;
     double legato = 0.92;
@@ -29,7 +29,7 @@ struct TrackSpec {
 
 struct Piece {
     int tempo = 120, beats = 4, beatUnit = 4;
-    std::vector<TrackSpec> tracks;
+    std::vector<TrackNotes> tracks;
 };
 
 struct Fault : std::invalid_argument {
@@ -111,18 +111,18 @@ std::vector<Token> Expand(const std::vector<Token>& in, std::size_t& i, bool nes
     return out;
 }
 
-std::uint32_t RenderTrack(const TrackSpec& spec, int barTicks, vqtools::MidiTrack& track, int& line)
+std::uint32_t RenderTrack(const TrackNotes& notes, int barTicks, vqtools::MidiTrack& track, int& line)
 {
-    track.Text(0, 3, spec.name);
-    track.ControlChange(0, spec.channel, 7, spec.volume);
-    track.ControlChange(0, spec.channel, 10, spec.pan);
-    track.ControlChange(0, spec.channel, 91, spec.reverb);
-    track.ControlChange(0, spec.channel, 93, spec.chorus);
-    if (spec.channel != 9)
-        track.ProgramChange(0, spec.channel, spec.program);
+    track.Text(0, 3, notes.name);
+    track.ControlChange(0, notes.channel, 7, notes.volume);
+    track.ControlChange(0, notes.channel, 10, notes.pan);
+    track.ControlChange(0, notes.channel, 91, notes.reverb);
+    track.ControlChange(0, notes.channel, 93, notes.chorus);
+    if (notes.channel != 9)
+        track.ProgramChange(0, notes.channel, notes.program);
 
     std::size_t at = 0;
-    const std::vector<Token> tokens = Expand(spec.tokens, at, false);
+    const std::vector<Token> tokens = Expand(notes.tokens, at, false);
     std::uint32_t now = 0;
     int velocity = 90;
     for (const Token& t : tokens) {
@@ -142,20 +142,20 @@ std::uint32_t RenderTrack(const TrackSpec& spec, int barTicks, vqtools::MidiTrac
         const int ticks = Length(t.text.substr(slash + 1));
         const std::string pitches = t.text.substr(0, slash);
         if (pitches != "r") {
-            const bool drum = spec.channel == 9;
+            const bool drum = notes.channel == 9;
             const auto held = static_cast<std::uint32_t>(drum ? std::min(ticks, kTicksPerQuarter / 4)
-                                                              : std::max(1, static_cast<int>(ticks * spec.legato)));
+                                                              : std::max(1, static_cast<int>(ticks * notes.legato)));
             std::stringstream parts(pitches);
             for (std::string p; std::getline(parts, p, '+');) {
                 const int note = Pitch(p);
-                track.NoteOn(now, spec.channel, note, velocity);
-                track.NoteOff(now + held, spec.channel, note);
+                track.NoteOn(now, notes.channel, note, velocity);
+                track.NoteOff(now + held, notes.channel, note);
             }
         }
         now += static_cast<std::uint32_t>(ticks);
     }
     if (now % barTicks != 0)
-        throw Fault("track '" + spec.name + "' does not end on a bar line");
+        throw Fault("track '" + notes.name + "' does not end on a bar line");
     track.SetEnd(now);
     return now;
 }
@@ -201,7 +201,7 @@ Piece ReadPiece(const std::string& path, int& line)
                 (piece.beatUnit != 2 && piece.beatUnit != 4 && piece.beatUnit != 8))
                 throw Fault("unsupported meter");
         } else if (first == "track") {
-            TrackSpec t;
+            TrackNotes t;
             if (!(words >> t.name))
                 throw Fault("track without a name");
             for (std::string w; words >> w;) {
@@ -255,11 +255,11 @@ vqtools::Bytes ComposeMidi(const std::string& path)
         tracks[0].Tempo(0, static_cast<std::uint32_t>(60000000 / piece.tempo));
         tracks[0].TimeSignature(0, piece.beats, static_cast<int>(std::log2(piece.beatUnit)));
         std::uint32_t length = 0;
-        for (const TrackSpec& spec : piece.tracks) {
+        for (const TrackNotes& notes : piece.tracks) {
             tracks.emplace_back();
-            const std::uint32_t n = RenderTrack(spec, barTicks, tracks.back(), line);
+            const std::uint32_t n = RenderTrack(notes, barTicks, tracks.back(), line);
             if (length != 0 && n != length)
-                throw Fault("track '" + spec.name + "' differs in length from the first");
+                throw Fault("track '" + notes.name + "' differs in length from the first");
             length = n;
         }
         tracks[0].SetEnd(length);

@@ -27,8 +27,6 @@ int Params::Int(const std::string& key) const
     return v;
 }
 
-int Params::Int(const std::string& key, int fallback) const { return Has(key) ? Int(key) : fallback; }
-
 std::string Params::Describe() const
 {
     std::string out;

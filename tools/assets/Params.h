@@ -12,9 +12,8 @@ public:
     // The value, or fallback when the key is absent.
     std::string Text(const std::string& key, const std::string& fallback = "") const;
     // The value as a whole number; throws std::invalid_argument when absent
-    // without a fallback or not a number.
+    // or not a number.
     int Int(const std::string& key) const;
-    int Int(const std::string& key, int fallback) const;
     // Every key=value in key order, for labels.
     std::string Describe() const;
 

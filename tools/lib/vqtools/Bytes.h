@@ -36,7 +36,11 @@ inline void PutU32BE(Bytes& out, std::uint32_t v)
     PutU16BE(out, v);
 }
 
-inline void PutText(Bytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
+inline void PutText(Bytes& out, std::string_view text)
+{
+    for (char c : text)
+        out.push_back(static_cast<std::uint8_t>(c));
+}
 
 inline void PutBytes(Bytes& out, std::span<const std::uint8_t> bytes)
 {
