@@ -267,8 +267,8 @@ void HelpPage1(cairo_t* cr, const PaintJob& job)
                                    {"Hold right mouse button", "the cars speed up"},
                                    {"Shift, Insert or keypad 0", "unlock the red end of the speed slider"},
                                    {"Pause", "pause and go on"}};
-    Heading(cr, "Keys and mouse", 44, 432);
-    KeyTable(cr, keys, 5, 44, 456, 270);
+    Heading(cr, "Keys and mouse", 44, 418);
+    KeyTable(cr, keys, 5, 44, 442, 270);
 }
 
 void ItemGrid(cairo_t* cr, const PaintJob& job, const HelpItem* items, int count, double top)
