@@ -76,23 +76,6 @@ protected:
         return status;
     }
 
-    // The left channel of rendered stereo frames.
-    static std::vector<int> Left(int frames)
-    {
-        std::vector<int16_t> out = Render(frames);
-        std::vector<int> left;
-        for (int i = 0; i < frames; ++i)
-            left.push_back(out[2 * i]);
-        return left;
-    }
-
-    static std::vector<int> RampValues(int from, int count)
-    {
-        std::vector<int> v;
-        for (int i = from; i < from + count; ++i)
-            v.push_back(10 * (i + 1));
-        return v;
-    }
 
     AudioDevice* device = nullptr;
     std::vector<SoundBuffer*> buffers;

@@ -13,6 +13,7 @@
 
 #include "host/audio.h"
 #include "host/host.h"
+#include "support/TestEnv.h"
 
 namespace vqtest {
 
@@ -89,9 +90,7 @@ class HeadlessHost : public testing::Test {
 protected:
     void SetUp() override
     {
-        host::Config config = host::default_config();
-        config.headless = true;
-        ASSERT_TRUE(host::init(config));
+        ASSERT_TRUE(host::init(HeadlessConfig()));
     }
     void TearDown() override { host::shutdown(); }
 
@@ -101,6 +100,25 @@ protected:
         std::vector<int16_t> out(size_t(frames) * 2);
         host::test::render_audio(out.data(), frames);
         return out;
+    }
+
+    // The left channel of rendered stereo frames.
+    static std::vector<int> Left(int frames)
+    {
+        std::vector<int16_t> out = Render(frames);
+        std::vector<int> left;
+        for (int i = 0; i < frames; ++i)
+            left.push_back(out[2 * i]);
+        return left;
+    }
+
+    // The values 10, 20, 30, ... of a ramp's samples from index from on.
+    static std::vector<int> RampValues(int from, int count)
+    {
+        std::vector<int> v;
+        for (int i = from; i < from + count; ++i)
+            v.push_back(10 * (i + 1));
+        return v;
     }
 };
 
