@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/internal.h"
+#include "host/shell_internal.h"
 
 namespace host {
 namespace {
@@ -46,6 +47,10 @@ bool init(const Config& config)
     if (env_flag("VELLQUORRANT_HEADLESS"))
         s.config.headless = true;
     s.initialised = true;
+    if (!detail::start_shell()) {
+        shutdown();
+        return false;
+    }
     return true;
 }
 

@@ -51,3 +51,10 @@ void* module_instance();
 Config default_config();
 
 }  // namespace host
+
+// The services: windows and messages, input, single instance, clock, dialogs.
+#include "host/clock.h"
+#include "host/dialog.h"
+#include "host/input.h"
+#include "host/instance.h"
+#include "host/window.h"

@@ -10,6 +10,14 @@ namespace host {
 using Hwnd = uint32_t;  // 0: no window
 using HResult = int32_t;
 
+// Pixel rectangle, right and bottom exclusive; point in pixels.
+struct Rect {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+struct Point {
+    int32_t x = 0, y = 0;
+};
+
 // Window messages.
 constexpr uint32_t WM_NULL = 0x0000;
 constexpr uint32_t WM_CREATE = 0x0001;
@@ -75,6 +83,13 @@ constexpr uint32_t MB_ICONSTOP = 0x10, MB_ICONWARNING = 0x30, MB_ICONINFORMATION
 constexpr uint32_t MB_DEFBUTTON2 = 0x100, MB_TASKMODAL = 0x2000;
 constexpr int IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7;
 
+// Open-file dialog flags.
+constexpr uint32_t OFN_PATHMUSTEXIST = 0x0800;
+constexpr uint32_t OFN_FILEMUSTEXIST = 0x1000;
+
+// Accelerator entry flags.
+constexpr uint8_t FVIRTKEY = 0x01, FSHIFT = 0x04, FCONTROL = 0x08, FALT = 0x10;
+
 // System error codes (registry, mutex).
 constexpr long ERROR_SUCCESS = 0;
 constexpr long ERROR_FILE_NOT_FOUND = 2;
@@ -107,6 +122,29 @@ constexpr HResult DSERR_BUFFERLOST = static_cast<HResult>(0x88780096u);
 constexpr HResult DSERR_NODRIVER = static_cast<HResult>(0x88780078u);
 constexpr HResult DSERR_UNINITIALIZED = static_cast<HResult>(0x887800AAu);
 constexpr HResult DSERR_INVALIDPARAM = static_cast<HResult>(0x80070057u);
+constexpr HResult DSERR_BADFORMAT = static_cast<HResult>(0x88780064u);
+constexpr HResult DSERR_CONTROLUNAVAIL = static_cast<HResult>(0x8878001Eu);
+
+// Sound: cooperative levels, buffer capabilities, lock flags, buffer status,
+// volume range (hundredths of a decibel) and the PCM format tag.
+constexpr int DSSCL_NORMAL = 1, DSSCL_PRIORITY = 2, DSSCL_WRITEPRIMARY = 4;
+constexpr uint32_t DSBCAPS_CTRLVOLUME = 0x80;
+constexpr uint32_t DSBLOCK_ENTIREBUFFER = 0x2;
+constexpr uint32_t DSBSTATUS_PLAYING = 0x1, DSBSTATUS_BUFFERLOST = 0x2, DSBSTATUS_LOOPING = 0x4;
+constexpr long DSBVOLUME_MIN = -10000, DSBVOLUME_MAX = 0;
+constexpr uint16_t WAVE_FORMAT_PCM = 1;
+
+// Music: segment flags and audio-path types.
+constexpr uint32_t DMUS_SEGF_SECONDARY = 0x80, DMUS_SEGF_BEAT = 0x1000;
+constexpr int DMUS_APATH_SHARED_STEREOPLUSREVERB = 1, DMUS_APATH_DYNAMIC_STEREO = 8;
+
+// A 128-bit interface or algorithm identifier; all zero is the null one.
+struct Guid {
+    uint32_t data1 = 0;
+    uint16_t data2 = 0, data3 = 0;
+    uint8_t data4[8] = {};
+};
+constexpr Guid GUID_NULL{};
 
 constexpr bool Failed(HResult hr) { return hr < 0; }
 constexpr bool Succeeded(HResult hr) { return hr >= 0; }

@@ -1,0 +1,24 @@
+#pragma once
+// The level validator: checks a record read from a level text against the
+// record's capacities, the board and the item types the game knows, so that
+// a bad puzzle file or level source is refused with the line to mend
+// instead of starting a broken level. The game (puzzle files, the data
+// container) and the level packer share it.
+#include "calvost/ALevelFault.h"
+#include "calvost/LevelRecord.h"
+
+// The source lines of one level text (1-based; 0 for a step not read).
+struct LevelLines {
+    int rgnStep[kLevelSteps] = {};      // first line of each step
+    int rgnEntry[LIST_COUNT][64] = {};  // line of each list entry
+};
+
+class ALevelCheck {
+public:
+    // Vehicle types (and so flag colours) the game has strips for.
+    static bool IsKnownType(int type);
+
+    // Checks a record; notes every fault in `fault`, which keeps the
+    // earliest. True when the level is sound.
+    static bool Check(const LevelRecord& record, const LevelLines& lines, ALevelFault& fault);
+};

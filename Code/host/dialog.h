@@ -1,0 +1,37 @@
+#pragma once
+// Modal dialogs: message boxes and the open/save file chooser.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/winapi.h"
+
+namespace host {
+
+// Shows a modal box (texts in CP1252) with the MB_* icon and buttons of the
+// style; returns IDOK, IDCANCEL, IDYES or IDNO. Return picks the default
+// button (the second with MB_DEFBUTTON2); Escape or closing picks Cancel,
+// else No, else OK. Without a display the box goes to stderr and the
+// default button is the answer.
+int message_box(Hwnd owner, const char* text, const char* caption, uint32_t mb_style);
+
+// Display text and pattern (e.g. "Puzzle", "*.puz").
+using FileFilter = std::pair<std::string, std::string>;
+
+struct FileDialogResult {
+    bool chosen = false;
+    std::string path;          // absolute, shorter than 256 bytes
+    uint16_t name_offset = 0;  // where the name starts in path
+    uint16_t ext_offset = 0;   // where the extension starts after the dot; 0: none
+};
+
+// Asks the user for a file (zenity; headless: the scripted answer). The
+// chosen path is checked: absolute, no control characters, shorter than
+// 256 bytes, and existing as OFN_PATHMUSTEXIST / OFN_FILEMUSTEXIST ask; a
+// path that fails is a cancel after a warning box. Without zenity the user
+// is told how to install it and the answer is cancel.
+FileDialogResult file_dialog(Hwnd owner, bool save, const std::vector<FileFilter>& filters, int filter_index,
+                             const char* initial_name, uint32_t ofn_flags);
+
+}  // namespace host
