@@ -29,7 +29,8 @@ void inject_mouse_button(Hwnd hwnd, int button, bool down, int x, int y);
 void inject_mouse_leave(Hwnd hwnd);
 // The window manager moved the client origin to (x, y).
 void inject_window_moved(Hwnd hwnd, int x, int y);
-void inject_focus(Hwnd hwnd, bool gained);
+// The window gains (true) or loses the input focus.
+void inject_activate(Hwnd hwnd, bool gained);
 void inject_minimise(Hwnd hwnd);
 void inject_restore(Hwnd hwnd);
 // The window manager's close request.

@@ -91,13 +91,13 @@ const EventCase kEventCases[] = {
     {"RestoreSizesBeforeActivating", [](host::Hwnd h) { t::inject_minimise(h); DropWaiting(); t::inject_restore(h); },
      {{host::WM_SIZE, host::SIZE_RESTORED, Packed(794, 575)}, {host::WM_ACTIVATE, host::WA_ACTIVE, 0}}},
     {"FocusWhileMinimisedWaitsForTheRestore",
-     [](host::Hwnd h) { t::inject_minimise(h); DropWaiting(); t::inject_focus(h, true); t::inject_restore(h); },
+     [](host::Hwnd h) { t::inject_minimise(h); DropWaiting(); t::inject_activate(h, true); t::inject_restore(h); },
      {{host::WM_SIZE, host::SIZE_RESTORED, Packed(794, 575)}, {host::WM_ACTIVATE, host::WA_ACTIVE, 0}}},
     {"RestoreOfAWindowNotMinimisedIsNoMessage", [](host::Hwnd h) { t::inject_restore(h); }, {}},
-    {"FocusChangesActivate", [](host::Hwnd h) { t::inject_focus(h, true); t::inject_focus(h, false); t::inject_focus(h, true); },
+    {"FocusChangesActivate", [](host::Hwnd h) { t::inject_activate(h, true); t::inject_activate(h, false); t::inject_activate(h, true); },
      {{host::WM_ACTIVATE, host::WA_INACTIVE, 0}, {host::WM_ACTIVATE, host::WA_ACTIVE, 0}}},
     {"CloseWhileActive", [](host::Hwnd h) { t::inject_close(h); }, {{host::WM_CLOSE, 0, 0}}},
-    {"CloseWhileInactiveActivatesFirst", [](host::Hwnd h) { t::inject_focus(h, false); DropWaiting(); t::inject_close(h); },
+    {"CloseWhileInactiveActivatesFirst", [](host::Hwnd h) { t::inject_activate(h, false); DropWaiting(); t::inject_close(h); },
      {{host::WM_ACTIVATE, host::WA_ACTIVE, 0}, {host::WM_CLOSE, 0, 0}}},
     {"CloseWhileMinimisedActivatesFirst", [](host::Hwnd h) { t::inject_minimise(h); DropWaiting(); t::inject_close(h); },
      {{host::WM_ACTIVATE, host::WA_ACTIVE | 1u << 16, 0}, {host::WM_CLOSE, 0, 0}}},
@@ -162,7 +162,7 @@ TEST_F(Queue, WaitingRunsTheHookThatDeliversEvents)
 TEST_F(Queue, SignalsBecomeTheWindowsCloseRequest)
 {
     const host::Hwnd hwnd = MakeWindow();
-    host::test::inject_focus(hwnd, false);
+    host::test::inject_activate(hwnd, false);
     DropWaiting();
     for (int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig);

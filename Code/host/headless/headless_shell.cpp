@@ -132,7 +132,7 @@ void inject_window_moved(Hwnd hwnd, int x, int y)
     inject(e);
 }
 
-void inject_focus(Hwnd hwnd, bool gained)
+void inject_activate(Hwnd hwnd, bool gained)
 {
     detail::Event e{Kind::Focus, hwnd};
     e.gained = gained;
