@@ -5,6 +5,7 @@
 #include "win32/AppTimer.h"
 #include "win32/BOptions.h"
 #include "win32/BWindow.h"
+#include "win32/MRegistry.h"
 
 MApplication* g_pApplication = nullptr;
 BOptions* g_pOptions = nullptr;
@@ -95,7 +96,14 @@ host::AccelTable MApplication::LoadAccelerators(int id)
 
 void MApplication::OpenRegistryKey()
 {
-    // opens Software\<company>\<product> through MRegistry
+    // One level at a time, for reading; a missing level leaves the key 0 and
+    // every later read gives its default.
+    MRegistry* registry = MRegistry::GetInstance(host::HKEY_LOCAL_MACHINE);
+    host::HKey software = 0, company = 0;
+    registry->OpenKey(registry->GetRoot(), &software, "Software");
+    registry->OpenKey(software, &company, GetCompanyName());
+    registry->OpenKey(company, &hAppKey, GetProductName());
+    MRegistry::SetApplicationKey(hAppKey);
 }
 
 int MApplication::IsAlreadyRunning()

@@ -4,6 +4,7 @@
 
 #include "host/input.h"
 #include "win32/MApplication.h"
+#include "win32/MDevice.h"
 
 namespace {
 
@@ -143,15 +144,15 @@ void MWindow::SetCursorPos(int x, int y)
 void MWindow::SetDeviceCursorPos(int x, int y)
 {
     const host::Point screen = host::client_to_screen(hWnd, host::Point{x, y});
-    // hands the screen point to MDevice::SetCursorPosition
-    (void)screen;
+    MDevice::GetInstance()->SetCursorPosition(screen.x, screen.y);
 }
 
 void MWindow::ShowCursor(int show)
 {
     if (IsWindowed())
         host::show_system_cursor(true);
-    // full screen: MDevice::ShowCursor(show) drives the device cursor
+    else
+        MDevice::GetInstance()->ShowCursor(show);
     bCursorShown = show;
 }
 

@@ -12,6 +12,7 @@
 #include "host/store.h"
 #include "support/TestEnv.h"
 #include "win32/MRegistry.h"
+#include "Win32Fixture.h"
 
 using namespace host;
 
@@ -27,8 +28,7 @@ protected:
         host::shutdown();
     }
 
-    // Starts the host and opens the application key as the application does:
-    // one level at a time, results not tested.
+    // Starts the host and lets an application open its key.
     void Start(bool installed = true)
     {
         host::Config c = default_config();
@@ -37,12 +37,8 @@ protected:
         if (!installed)
             c.install_keys.clear();
         ASSERT_TRUE(host::init(c));
-        MRegistry* registry = MRegistry::GetInstance(HKEY_LOCAL_MACHINE);
-        HKey software = 0, company = 0, product = 0;
-        registry->OpenKey(HKEY_LOCAL_MACHINE, &software, "Software");
-        registry->OpenKey(software, &company, "Orlisca");
-        registry->OpenKey(company, &product, "Vellquorrant");
-        MRegistry::SetApplicationKey(product);
+        TestApp app;
+        app.OpenRegistryKey();
     }
     void Restart(bool installed = true)
     {

@@ -81,6 +81,7 @@ public:
         wSmallIconId = 107;
     }
     void Shutdown() override {}
+    const char* GetCompanyName() override { return "Orlisca"; }
     COptions* GetOptions() override { return nullptr; }
 };
 

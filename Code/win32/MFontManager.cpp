@@ -1,0 +1,71 @@
+#include "win32/MFontManager.h"
+
+#include "win32/MDevice.h"
+
+MFontManager* MFontManager::s_pInstance = nullptr;
+
+MFontManager* MFontManager::GetInstance()
+{
+    if (!s_pInstance)
+        s_pInstance = new MFontManager(nullptr);
+    return s_pInstance;
+}
+
+MFontManager* MFontManager::CreateInstance(host::Device* device)
+{
+    if (!s_pInstance)
+        s_pInstance = new MFontManager(device);
+    return s_pInstance;
+}
+
+MFontManager::MFontManager(host::Device* device) : pDevice(device)
+{
+    if (pDevice)
+        MDevice::GetInstance()->AddResetHooks({&LostDevice, &ResetDevice});
+}
+
+MFontManager::~MFontManager()
+{
+    if (pDevice)
+        MDevice::GetInstance()->RemoveResetHooks({&LostDevice, &ResetDevice});
+    for (MFont*& font : rgpFont) {
+        delete font;
+        font = nullptr;
+    }
+    if (s_pInstance == this)
+        s_pInstance = nullptr;
+}
+
+MResult MFontManager::AddFont(const char* faceName, int pointHeight, uint32_t flags)
+{
+    if (nFontCount >= kMaxFonts)
+        return MERR_FONT_TABLE_FULL;
+    MFont* font = new MFont(faceName, pointHeight, flags);
+    rgpFont[nFontCount++] = font;
+    font->CreateGlyphTexture(pDevice);
+    font->CreateBuffers();
+    return MRES_OK;
+}
+
+MResult MFontManager::OnLostDevice()
+{
+    for (int i = 0; i < nFontCount; ++i) {
+        const MResult result = rgpFont[i]->ReleaseBuffers();
+        if (result < 0)
+            return result;
+    }
+    return MRES_OK;
+}
+
+MResult MFontManager::OnResetDevice()
+{
+    for (int i = 0; i < nFontCount; ++i) {
+        const MResult result = rgpFont[i]->CreateBuffers();
+        if (result < 0)
+            return result;
+    }
+    return MRES_OK;
+}
+
+MResult MFontManager::LostDevice() { return s_pInstance ? s_pInstance->OnLostDevice() : MRES_OK; }
+MResult MFontManager::ResetDevice() { return s_pInstance ? s_pInstance->OnResetDevice() : MRES_OK; }
