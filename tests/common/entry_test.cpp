@@ -35,10 +35,7 @@ class Entry : public testing::Test {
 protected:
     void SetUp() override
     {
-        host::Config config = host::default_config();
-        config.headless = true;
-        config.lock_dir = vqtest::MakeTempDir("lock");
-        ASSERT_TRUE(host::init(config));
+        ASSERT_TRUE(host::init(vqtest::HeadlessConfig()));
     }
     void TearDown() override
     {
@@ -115,10 +112,7 @@ TEST_F(Entry, ShellApplicationOpensItsWindowAndEndsWithZeroWhenClosed)
     for (bool bySignal : {false, true}) {
         SCOPED_TRACE(bySignal);
         host::shutdown();
-        host::Config config = host::default_config();
-        config.headless = true;
-        config.lock_dir = vqtest::MakeTempDir("lock");
-        ASSERT_TRUE(host::init(config));
+        ASSERT_TRUE(host::init(vqtest::HeadlessConfig()));
         g_factory = [] { return new CShellApp; };
         host::test::WindowInfo info;
         host::test::set_wait_hook([&] {

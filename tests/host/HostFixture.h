@@ -10,11 +10,8 @@ class HeadlessHost : public testing::Test {
 protected:
     void SetUp() override
     {
-        host::Config config = host::default_config();
-        config.headless = true;
-        config.lock_dir = vqtest::MakeTempDir("lock");
         received().clear();
-        ASSERT_TRUE(host::init(config));
+        ASSERT_TRUE(host::init(vqtest::HeadlessConfig()));
     }
     void TearDown() override { host::shutdown(); }
 

@@ -133,6 +133,7 @@ TEST_F(Music, MasterVolumeScalesTheLevel)
     auto levelAt = [&](long centiDb) {
         EXPECT_EQ(S_OK, music_set_master_volume(centiDb));
         EXPECT_EQ(S_OK, music_play(piece, DMUS_SEGF_BEAT));
+        Render(64);  // the rest of the synthesizer's block before the play
         return vqtest::Rms(Seconds(0.5));
     };
     const double full = levelAt(0);

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "host/audio.h"
-#include "host/file.h"
 #include "host/host.h"
 
 namespace vqtest {
@@ -119,16 +118,6 @@ inline double Rms(const std::vector<int16_t>& samples)
     for (int16_t s : samples)
         sum += double(s) * s;
     return samples.empty() ? 0.0 : std::sqrt(sum / double(samples.size()));
-}
-
-// True when one of the system's General MIDI soundfonts is installed.
-inline bool HaveSoundfont()
-{
-    for (const char* path : {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2",
-                             "/usr/share/sounds/sf2/FluidR3_GM.sf2"})
-        if (host::file_exists(path))
-            return true;
-    return false;
 }
 
 }  // namespace vqtest

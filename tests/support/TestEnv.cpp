@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include "host/host.h"
+
 namespace vqtest {
 namespace {
 std::string g_root;
@@ -54,6 +56,18 @@ std::string WriteTempFile(const char* name, const std::string& bytes)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return path;
+}
+
+}  // namespace vqtest
+
+namespace vqtest {
+
+host::Config HeadlessConfig()
+{
+    host::Config config = host::default_config();
+    config.headless = true;
+    config.lock_dir = MakeTempDir("lock");
+    return config;
 }
 
 }  // namespace vqtest

@@ -17,3 +17,14 @@ std::string MakeTempDir(const char* stem);
 std::string WriteTempFile(const char* name, const std::string& bytes);
 
 }  // namespace vqtest
+
+namespace host {
+struct Config;
+}
+
+namespace vqtest {
+
+// The default configuration, headless, with a lock folder of its own.
+host::Config HeadlessConfig();
+
+}  // namespace vqtest

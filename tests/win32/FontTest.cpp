@@ -37,10 +37,7 @@ class Fonts : public testing::Test {
 protected:
     void SetUp() override
     {
-        host::Config config = host::default_config();
-        config.headless = true;
-        config.lock_dir = vqtest::MakeTempDir("lock");
-        ASSERT_TRUE(host::init(config));
+        ASSERT_TRUE(host::init(vqtest::HeadlessConfig()));
     }
     void TearDown() override
     {

@@ -89,10 +89,7 @@ class Win32Host : public testing::Test {
 protected:
     void SetUp() override
     {
-        host::Config config = host::default_config();
-        config.headless = true;
-        config.lock_dir = vqtest::MakeTempDir("lock");
-        ASSERT_TRUE(host::init(config));
+        ASSERT_TRUE(host::init(vqtest::HeadlessConfig()));
         app = new TestApp;
         g_pApplication = app;
     }

@@ -1,0 +1,184 @@
+#include "win32/MSound.h"
+
+#include <cstdlib>
+#include <cstring>
+
+using host::HResult;
+
+namespace {
+// A restore that fails for another reason than the missing focus is tried
+// this often before the buffer counts as still lost.
+constexpr int kRestoreAttempts = 3;
+}  // namespace
+
+MSound::MSound(std::vector<host::SoundBuffer*> buffers, uint32_t size, MWaveFile* reader)
+    : rgpBuffer(std::move(buffers)), dwDSBufferSize(size), pWaveFile(reader)
+{
+}
+
+MSound::~MSound()
+{
+    for (host::SoundBuffer* buffer : rgpBuffer)
+        host::sound_release(buffer);
+    if (pWaveFile)
+        pWaveFile->Close();
+}
+
+int MSound::EmptyHookA(int) { return 0; }
+
+int MSound::IsPlaying()
+{
+    for (host::SoundBuffer* buffer : rgpBuffer) {
+        uint32_t status = 0;
+        if (host::Succeeded(host::sound_status(buffer, &status)) && (status & host::DSBSTATUS_PLAYING))
+            return 1;
+    }
+    return 0;
+}
+
+MResult MSound::Play(int loop)
+{
+    if (rgpBuffer.empty())
+        return MERR_SOUND_PLAY;
+    host::SoundBuffer* buffer = PickBuffer();
+    int restored = 0;
+    if (host::Failed(RecoverLostBuffer(buffer, &restored)))
+        return MERR_SOUND_BUFFER;
+    if (restored) {
+        if (host::Failed(FillBuffer(buffer, 0)))
+            return MERR_SOUND_BUFFER;
+        Rewind();
+    }
+    if (host::Failed(host::sound_play(buffer, loop != 0)))
+        return MERR_SOUND_PLAY;
+    bLoop = loop;
+    return MRES_OK;
+}
+
+MResult MSound::Stop() { return ForEveryBuffer(host::sound_stop); }
+
+MResult MSound::Pause()
+{
+    Stop();
+    return MRES_OK;
+}
+
+MResult MSound::Resume()
+{
+    Play(bLoop);
+    return MRES_OK;
+}
+
+MResult MSound::Toggle()
+{
+    if (IsPlaying())
+        Stop();
+    else
+        Resume();
+    return MRES_OK;
+}
+
+long MSound::GetVolume()
+{
+    long volume = 0;
+    if (rgpBuffer.empty() || host::Failed(host::sound_get_volume(rgpBuffer[0], &volume)))
+        return 0;
+    return volume;
+}
+
+MResult MSound::SetVolume(float volume)
+{
+    // Full volume is 0 dB and silence is never reached: 0.0 is -33.33 dB.
+    if (!rgpBuffer.empty())
+        host::sound_set_volume(rgpBuffer[0], long((1.0f - volume) * -3333.0f));
+    return MRES_OK;
+}
+
+HResult MSound::FillBuffer(host::SoundBuffer* buffer, int repeat)
+{
+    int restored = 0;
+    HResult hr = RecoverLostBuffer(buffer, &restored);
+    if (host::Failed(hr))
+        return hr;
+    void* locked = nullptr;
+    uint32_t size = 0;
+    hr = host::sound_lock(buffer, 0, dwDSBufferSize, &locked, &size, nullptr, nullptr, 0);
+    if (host::Failed(hr))
+        return hr;
+    auto* bytes = static_cast<uint8_t*>(locked);
+    uint32_t filled = 0;
+    hr = pWaveFile->Reset();
+    if (host::Succeeded(hr))
+        hr = pWaveFile->Read(bytes, size, &filled);
+    while (host::Succeeded(hr) && repeat && filled > 0 && filled < size) {
+        uint32_t more = 0;
+        hr = pWaveFile->Reset();
+        if (host::Succeeded(hr))
+            hr = pWaveFile->Read(bytes + filled, size - filled, &more);
+        if (more == 0)
+            break;
+        filled += more;
+    }
+    if (host::Succeeded(hr))
+        std::memset(bytes + filled, Silence(), size - filled);
+    const HResult unlocked = host::sound_unlock(buffer, locked, size, nullptr, 0);
+    return host::Failed(hr) ? hr : unlocked;
+}
+
+HResult MSound::RecoverLostBuffer(host::SoundBuffer* buffer, int* restored)
+{
+    *restored = 0;
+    uint32_t status = 0;
+    HResult hr = host::sound_status(buffer, &status);
+    if (host::Failed(hr))
+        return hr;
+    if (!(status & host::DSBSTATUS_BUFFERLOST))
+        return 1;
+    for (int attempt = 0; attempt < kRestoreAttempts; ++attempt) {
+        hr = host::sound_restore(buffer);
+        if (host::Succeeded(hr)) {
+            *restored = 1;
+            return 0;
+        }
+        if (hr == host::DSERR_BUFFERLOST)
+            break;  // no focus: try again on the next play
+    }
+    return 1;
+}
+
+host::SoundBuffer* MSound::PickBuffer()
+{
+    for (host::SoundBuffer* buffer : rgpBuffer) {
+        uint32_t status = 0;
+        host::sound_status(buffer, &status);
+        if (!(status & host::DSBSTATUS_PLAYING))
+            return buffer;
+    }
+    return rgpBuffer[size_t(std::rand()) % rgpBuffer.size()];
+}
+
+MResult MSound::Rewind()
+{
+    return ForEveryBuffer([](host::SoundBuffer* buffer) { return host::sound_set_position(buffer, 0); });
+}
+
+host::SoundBuffer* MSound::GetBuffer(uint32_t index) const
+{
+    return index < rgpBuffer.size() ? rgpBuffer[index] : nullptr;
+}
+
+MResult MSound::ForEveryBuffer(HResult (*op)(host::SoundBuffer*))
+{
+    if (rgpBuffer.empty())
+        return MERR_SOUND_BUFFER;
+    bool failed = false;
+    for (host::SoundBuffer* buffer : rgpBuffer)
+        failed |= host::Failed(op(buffer));
+    return failed ? MERR_SOUND_STOP : MRES_OK;
+}
+
+uint8_t MSound::Silence() const
+{
+    const host::WaveFormat* format = pWaveFile ? pWaveFile->GetFormat() : nullptr;
+    return format && format->bits == 8 ? 128 : 0;
+}

@@ -1,0 +1,46 @@
+// Replays the WAVE fuzz target's seed corpus: files named ok-* must make a
+// sound, files named bad-* must be refused; none may crash.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "fuzz/wave_input.h"
+#include "support/AudioFixtures.h"
+
+namespace {
+
+class WaveCorpus : public vqtest::HeadlessHost {
+protected:
+    void SetUp() override
+    {
+        HeadlessHost::SetUp();
+        ASSERT_EQ(host::S_OK, MSoundManager::GetInstance()->Init(1, host::DSSCL_PRIORITY, 2, 22050, 16));
+    }
+    void TearDown() override
+    {
+        MSoundManager::DestroyInstance();
+        HeadlessHost::TearDown();
+    }
+};
+
+TEST_F(WaveCorpus, EverySeedLoadsOrIsRefusedAsItsNameSays)
+{
+    int seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(VQ_FIXTURE_DIR "/wave")) {
+        const std::string name = entry.path().filename().string();
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const host::HResult hr = vqfuzz::RunWaveInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        if (name.starts_with("ok-"))
+            EXPECT_TRUE(host::Succeeded(hr)) << name << " " << std::hex << hr;
+        else
+            EXPECT_TRUE(host::Failed(hr)) << name;
+        ++seeds;
+    }
+    EXPECT_GT(seeds, 0);
+}
+
+}  // namespace
