@@ -3,6 +3,7 @@
 #include <bitset>
 #include <deque>
 
+#include "host/audio.h"
 #include "host/clock.h"
 #include "host/input.h"
 #include "host/shell_internal.h"
@@ -89,6 +90,8 @@ void queue_moved(detail::WindowRec& rec, const detail::Event& e)
 void queue_activate(detail::WindowRec& rec, Hwnd hwnd, bool active)
 {
     rec.active = active;
+    // Effects fall silent without focus, as the sound service does there.
+    audio_set_focus(active);
     const uintptr_t state = active ? WA_ACTIVE : WA_INACTIVE;
     post_message(hwnd, WM_ACTIVATE, state | (rec.minimised ? 1u << 16 : 0u), 0);
 }
