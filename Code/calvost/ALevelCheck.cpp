@@ -76,8 +76,7 @@ private:
     // Cars may stand one node outside the left or top edge: the field "-1".
     bool ReadField(const char* text, char kind, int* value) const
     {
-        if (nList == LIST_CAR && (kind == 'R' || kind == 'C') && text[0] == '-' &&
-            text[1] == '1') {
+        if (nList == LIST_CAR && (kind == 'R' || kind == 'C') && text[0] == '-' && text[1] == '1') {
             *value = -1;
             return true;
         }
@@ -134,7 +133,8 @@ int StepLine(const LevelLines& lines, LevelFieldKind kind, size_t offset, int li
     const LevelField* layout = GetTextLayout();
     for (int step = 0; step < kLevelSteps; ++step) {
         const LevelField& field = layout[step];
-        if (field.nKind == kind && (kind == FIELD_LIST ? field.nSize == list : field.nOffset == offset))
+        if (field.nKind == kind &&
+            (kind == FIELD_LIST ? field.nSize == list : field.nOffset == offset))
             return lines.rgnStep[step];
     }
     return 0;
@@ -149,17 +149,21 @@ bool CheckBoard(const LevelRecord& rec, const LevelLines& lines, ALevelFault& fa
 {
     bool known = true;
     if (!InRange(rec.lRows, 1, kMapSize)) {
-        fault.Note(FieldLine(lines, offsetof(LevelRecord, lRows)), "rows %d is not 1 to %d", rec.lRows, kMapSize);
+        fault.Note(FieldLine(lines, offsetof(LevelRecord, lRows)), "rows %d is not 1 to %d",
+                   rec.lRows, kMapSize);
         known = false;
     }
     if (!InRange(rec.lCols, 1, kMapSize)) {
-        fault.Note(FieldLine(lines, offsetof(LevelRecord, lCols)), "columns %d is not 1 to %d", rec.lCols, kMapSize);
+        fault.Note(FieldLine(lines, offsetof(LevelRecord, lCols)), "columns %d is not 1 to %d",
+                   rec.lCols, kMapSize);
         known = false;
     }
     if (rec.lRowPitch <= 0)
-        fault.Note(FieldLine(lines, offsetof(LevelRecord, lRowPitch)), "row pitch %d is not above 0", rec.lRowPitch);
+        fault.Note(FieldLine(lines, offsetof(LevelRecord, lRowPitch)),
+                   "row pitch %d is not above 0", rec.lRowPitch);
     if (rec.lColPitch <= 0)
-        fault.Note(FieldLine(lines, offsetof(LevelRecord, lColPitch)), "column pitch %d is not above 0", rec.lColPitch);
+        fault.Note(FieldLine(lines, offsetof(LevelRecord, lColPitch)),
+                   "column pitch %d is not above 0", rec.lColPitch);
     return known;
 }
 

@@ -53,7 +53,8 @@ int ALevelTable::ReadLevelList(CFileMM& file)
     if (header.nCode != CODE_FILE)
         Raise(748);
     ALevelText countText;
-    const int count = countText.Load(file, long(header.nSize)) ? ALevelReader::ReadIntLine(countText) : 0;
+    const int count =
+        countText.Load(file, long(header.nSize)) ? ALevelReader::ReadIntLine(countText) : 0;
     if (count < 1 || count > kMaxLevels)
         Raise(754);
     nLevelCount = count;

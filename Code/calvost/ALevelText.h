@@ -32,7 +32,7 @@ public:
 private:
     std::string sBytes;
     size_t nPos = 0;
-    int nLine = 0;       // line of the last line taken
-    int nNextLine = 1;   // line at nPos
+    int nLine = 0;      // line of the last line taken
+    int nNextLine = 1;  // line at nPos
     bool bPastEnd = false;
 };

@@ -2,12 +2,10 @@
 
 namespace {
 
-#define VQ_LIST(name, count, entries, columns)                                           \
-    {                                                                                    \
-        name, offsetof(LevelRecord, count), offsetof(LevelRecord, entries),              \
-            int(sizeof(LevelRecord::entries[0])),                                        \
-            int(sizeof(LevelRecord::entries) / sizeof(LevelRecord::entries[0])), columns \
-    }
+#define VQ_LIST(name, count, entries, columns)                                         \
+    {name, offsetof(LevelRecord, count), offsetof(LevelRecord, entries),              \
+     int(sizeof(LevelRecord::entries[0])),                                            \
+     int(sizeof(LevelRecord::entries) / sizeof(LevelRecord::entries[0])), columns}
 
 constexpr LevelListSpec kLists[LIST_COUNT] = {
     VQ_LIST("car", lCarCount, rgCarEntry, "RRCCTD"),
@@ -30,8 +28,9 @@ constexpr LevelListSpec kLists[LIST_COUNT] = {
 
 #undef VQ_LIST
 
-#define VQ_INTS(member, name) \
-    {FIELD_INTS, name, offsetof(LevelRecord, member), int(sizeof(LevelRecord::member) / sizeof(int))}
+#define VQ_INTS(member, name)                                 \
+    {FIELD_INTS, name, offsetof(LevelRecord, member),         \
+     int(sizeof(LevelRecord::member) / sizeof(int))}
 #define VQ_TEXT(kind, member, name) \
     {kind, name, offsetof(LevelRecord, member), int(sizeof(LevelRecord::member))}
 #define VQ_LIST(list) {FIELD_LIST, kLists[list].pszName, 0, list}

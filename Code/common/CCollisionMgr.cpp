@@ -81,7 +81,7 @@ struct TexelView {
     // Judged by the given texture format.
     bool IsOpaque(int x, int y, uint32_t format) const
     {
-        return CSprite::IsOpaqueTexel(format, pBase + (y - nOriginY) * nPitch + (x - nOriginX) * nBytes);
+        return MTexture::IsOpaqueTexel(format, pBase + (y - nOriginY) * nPitch + (x - nOriginX) * nBytes);
     }
     // The same locked texture as seen by an actor whose frame starts at
     // another client position.
@@ -104,7 +104,7 @@ public:
         const host::Rect part{area.left - bounds.left, area.top - bounds.top, area.right - bounds.left,
                               area.bottom - bounds.top};
         view.pBase = static_cast<const uint8_t*>(texture->Lock(whole ? nullptr : &part, &view.nPitch, 0));
-        view.nBytes = CSprite::TexelBytes(nFormat);
+        view.nBytes = MTexture::TexelBytes(nFormat);
         view.nOriginX = whole ? bounds.left : area.left;
         view.nOriginY = whole ? bounds.top : area.top;
     }

@@ -15,16 +15,14 @@ void CException::Format() const
     std::snprintf(g_szReport, sizeof g_szReport, "file: %sline: %d", pszFile ? pszFile : "", nLine);
 }
 
-// owner: the BWindow the box belongs to, or none.
-void CException::Report(void* owner) const
+void CException::Report(const BWindow* owner) const
 {
     MMessageDialog box;
     Format();
     box.SetIcon(MSGICON_STOP);
     box.SetButtons(MSGBUTTONS_OK);
     box.SetText(g_szReport);
-    const BWindow* window = static_cast<const BWindow*>(owner);
-    box.Show(window ? window->hWnd : 0);
+    box.Show(owner ? owner->hWnd : 0);
 }
 
 const char* CException::Text() { return g_szReport; }

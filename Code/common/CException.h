@@ -3,6 +3,8 @@
 // path (relative to the repository) and line. Only the container search and
 // the entry point catch them.
 
+class BWindow;
+
 class CException {
 public:
     CException(const char* file, int line) : pszFile(file), nLine(line) {}
@@ -12,8 +14,9 @@ public:
 
     // Builds "file: <path>line: <n>" into the shared report buffer.
     void Format() const;
-    // Shows the report in a modal stop box with an OK button.
-    void Report(void* owner) const;
+    // Shows the report in a modal stop box with an OK button over the
+    // owner window (none: a box of its own).
+    void Report(const BWindow* owner) const;
     // The shared report buffer, as the last Format left it.
     static const char* Text();
 

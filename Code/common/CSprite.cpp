@@ -13,9 +13,6 @@
 namespace {
 constexpr const char* kFile = "Code/common/CSprite";
 
-// Texture formats as the renderer numbers them.
-constexpr uint32_t kA8R8G8B8 = 21, kX8R8G8B8 = 22, kA1R5G5B5 = 25, kA4R4G4B4 = 26;
-
 template <class T, class... Args>
 T* NewOrRaise(Args&&... args)
 {
@@ -100,30 +97,5 @@ int CSprite::IsTransparentAt(int x, int y, int mirrorY, int mirrorX)
         return 0;
     const int row = mirrorY ? nHeight - 1 - y : y;
     const int column = mirrorX ? nWidth - 1 - x : x;
-    if (row < 0 || row >= nHeight || column < 0 || column >= nWidth)
-        return 1;
-    int pitch = 0;
-    const auto* texels = static_cast<const uint8_t*>(pTexture->Lock(nullptr, &pitch, 0));
-    if (!texels)
-        return 0;
-    const uint32_t format = pTexture->GetFormat();
-    const int opaque = IsOpaqueTexel(format, texels + row * pitch + column * TexelBytes(format));
-    pTexture->UnLock(0);
-    return !opaque;
+    return pTexture->IsTransparentAt(column, row);
 }
-
-int CSprite::IsOpaqueTexel(uint32_t format, const uint8_t* texel)
-{
-    switch (format) {
-    case kA8R8G8B8:
-        return texel[3] >= 128;
-    case kA4R4G4B4:
-        return (texel[1] >> 4) != 0;
-    case kA1R5G5B5:
-        return (texel[1] & 0x80) != 0;
-    default:
-        return 0;
-    }
-}
-
-int CSprite::TexelBytes(uint32_t format) { return format == kA8R8G8B8 || format == kX8R8G8B8 ? 4 : 2; }

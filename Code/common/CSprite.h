@@ -33,13 +33,6 @@ public:
     // pixels outside the frame transparent; a failed lock answers 0.
     int IsTransparentAt(int x, int y, int mirrorY, int mirrorX);
 
-    // Whether a texel of a texture format is opaque: alpha byte 128 or
-    // more (A8R8G8B8), alpha nibble not 0 (A4R4G4B4), alpha bit set
-    // (A1R5G5B5); never for other formats.
-    static int IsOpaqueTexel(uint32_t format, const uint8_t* texel);
-    // Bytes of one texel of a texture format.
-    static int TexelBytes(uint32_t format);
-
     MTexture* pTexture;
     MSurface* pSurface;
     int bUseTexture;

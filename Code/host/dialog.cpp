@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "host/dialog.h"
+#include "host/host.h"
 #include "host/shell_internal.h"
 
 namespace host {
@@ -111,7 +112,8 @@ int message_box(Hwnd owner, const char* text, const char* caption, uint32_t mb_s
         std::fprintf(stderr, "%s: %s\n", spec.caption.c_str(), spec.text.c_str());
         answer = spec.return_id;
     }
-    shown().push_back(test::ShownBox{text ? text : "", caption ? caption : "", mb_style, answer});
+    if (is_headless())
+        shown().push_back(test::ShownBox{text ? text : "", caption ? caption : "", mb_style, answer});
     return answer;
 }
 
@@ -119,7 +121,8 @@ FileDialogResult file_dialog(Hwnd owner, bool save, const std::vector<FileFilter
                              const char* initial_name, uint32_t ofn_flags)
 {
     const test::FileDialogRequest request{save, filters, filter_index, initial_name ? initial_name : "", ofn_flags};
-    requests().push_back(request);
+    if (is_headless())
+        requests().push_back(request);
     FileDialogResult result;
     const std::optional<std::string> path = detail::shell().choose_file(owner, request);
     if (!path)

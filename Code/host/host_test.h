@@ -1,7 +1,8 @@
 #pragma once
 // Hooks for tests of the headless back end: the manual clock, injected
 // window-system events, scripted dialog answers and what was shown.
-// Everything here is cleared by host::shutdown.
+// Everything here is cleared by host::shutdown; the records below are
+// kept by the headless back end only.
 #include <cstdint>
 #include <functional>
 #include <optional>

@@ -141,11 +141,16 @@ public:
     void release();
 
     const PixelBuffer& pixels() const { return pixels_; }
+    // The texels as 0xAARRGGBB, rows of width: what drawing reads. Other
+    // formats keep an expanded copy, made again after every lock.
+    const uint32_t* argb() const;
 
 private:
     friend class Device;
     Texture() = default;
     PixelBuffer pixels_;
+    mutable std::vector<uint32_t> argb_;
+    mutable bool argb_stale_ = true;
     int refs_ = 1;
     bool locked_ = false;
 };
@@ -274,7 +279,7 @@ private:
 // once in call order, depth tested less-or-equal and written.
 class Sprite {
 public:
-    // E_OUTOFMEMORY or D3DERR_INVALIDCALL on failure.
+    // D3DERR_INVALIDCALL without a device.
     static HResult create(Device* device, Sprite** out);
     // Inside a scene only.
     HResult begin(uint32_t flags);
@@ -328,7 +333,7 @@ enum class DeviceLoss { None, Lost, NotReset };
 // Drives the current device's cooperative level.
 void set_device_lost(DeviceLoss loss);
 
-// Faults and settings the renderer takes from tests; reset by host::init.
+// Faults and settings the renderer takes from tests; reset by host::shutdown.
 struct RenderHooks {
     std::vector<Format> refused_back_buffers;  // create_device refuses these
     std::vector<Format> refused_textures;      // create_texture refuses these

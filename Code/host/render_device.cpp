@@ -396,6 +396,7 @@ HResult Texture::lock(int level, const Rect* rect, void** bits, int* pitch)
 {
     if (level != 0)
         return D3DERR_INVALIDCALL;
+    argb_stale_ = true;
     return lock_pixels(pixels_, &locked_, rect, bits, pitch);
 }
 
@@ -404,7 +405,19 @@ HResult Texture::unlock(int level)
     if (level != 0 || !locked_)
         return D3DERR_INVALIDCALL;
     locked_ = false;
+    argb_stale_ = true;
     return S_OK;
+}
+
+const uint32_t* Texture::argb() const
+{
+    if (pixels_.format == A8R8G8B8)
+        return pixels_.words.data();
+    if (argb_stale_) {
+        detail::expand_pixels(pixels_, &argb_);
+        argb_stale_ = false;
+    }
+    return argb_.data();
 }
 
 void Texture::release()

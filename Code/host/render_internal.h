@@ -3,6 +3,7 @@
 // span routines.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "host/render.h"
 
@@ -38,15 +39,23 @@ struct Target {
     int width, height;
 };
 
+// A texture's texels as 0xAARRGGBB, rows of width.
+struct TexelView {
+    const uint32_t* texels;
+    int width, height;
+};
+
 // Fills r (clipped) with colour and/or depth.
 void fill_rect(const Target& t, Rect r, bool color, uint32_t argb, bool depth, float z);
 // Blits src of tex with its anchor at (ax, ay); see Sprite::draw.
-void blit_sprite(const Target& t, const PixelBuffer& tex, Rect src, int ax, int ay, float z,
+void blit_sprite(const Target& t, const TexelView& tex, Rect src, int ax, int ay, float z,
                  uint32_t argb, uint32_t mirror, bool alpha_blend);
 // Rasterizes count triangles of v with the given states.
 void draw_triangles(const Target& t, const Vertex* v, int count, const RenderState& state);
 // Copies rectangle sr of src to dst at p; both already checked. A 16-bit
 // source into 32-bit storage is expanded, equal formats are copied.
 void copy_pixels(const PixelBuffer& src, Rect sr, PixelBuffer& dst, Point p);
+// The whole buffer as 0xAARRGGBB, rows of width.
+void expand_pixels(const PixelBuffer& src, std::vector<uint32_t>* out);
 
 }  // namespace host::detail

@@ -1,6 +1,8 @@
-// The rasterizer's hot loops. Everything works on spans of one row: texels
-// are fetched and converted to 0xAARRGGBB for the span, then one tight loop
-// tests depth and blends. No per-pixel calls through pointers.
+// The rasterizer's hot loops. Everything works on spans of one row of
+// 0xAARRGGBB texels (textures in other formats keep an expanded copy), read
+// in place where they map one to one, and one tight loop modulates, tests
+// alpha and depth and blends, eight or four pixels at a time where the
+// processor allows. No per-pixel calls through pointers.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,22 +11,21 @@
 #include "host/render_internal.h"
 #include "host/render_texel.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace host::detail {
 namespace {
 
 // Per-span scratch, sized to the widest span seen.
 struct Scratch {
     std::vector<uint32_t> color;
-    std::vector<float> z;
-    std::vector<uint8_t> keep;
 
     void fit(int n)
     {
-        if (static_cast<int>(color.size()) < n) {
+        if (static_cast<int>(color.size()) < n)
             color.resize(n);
-            z.resize(n);
-            keep.resize(n);
-        }
     }
 };
 
@@ -64,44 +65,178 @@ void with_cmp(int func, Fn&& fn)
     }
 }
 
-// The sprite's last stage: alpha-0 discard, depth z <= stored, blend.
-template <bool AlphaBlend>
-void sprite_span(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z)
+// ---- Spans ------------------------------------------------------------------
+
+// Modulates src by colour (unless Modulate is off), then blends it over dst
+// where its alpha >= alpha_min and z <= the stored depth, and writes z
+// there: the sprite stage, and the text stage of triangles.
+template <bool Modulate>
+inline void blend_span_scalar(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z, uint32_t alpha_min,
+                              uint32_t colour)
 {
     for (int i = 0; i < n; ++i) {
-        const uint32_t s = src[i];
-        const uint32_t a = s >> 24;
-        if (AlphaBlend && a == 0)
+        const uint32_t s = Modulate ? modulate(src[i], colour) : src[i], a = s >> 24;
+        if (a < alpha_min || !(z <= zbuf[i]))
             continue;
+        zbuf[i] = z;
+        dst[i] = a == 255 ? s : blend(s, dst[i], a);
+    }
+}
+
+#if defined(__x86_64__)
+// mul8 and blend() on 16-bit lanes: the same bytes as the scalar code. The
+// 128-bit kernel is the baseline of every x86-64 processor, the 256-bit one
+// runs where AVX2 is found.
+inline __m128i mul8_lanes(__m128i x, __m128i y)
+{
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+inline __m128i blend_lanes(__m128i s, __m128i d)
+{
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, ia)), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+template <bool Modulate>
+void blend_span_sse2(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z, uint32_t alpha_min,
+                     uint32_t colour)
+{
+    const __m128 vz = _mm_set1_ps(z);
+    const __m128i zero = _mm_setzero_si128(), below = _mm_set1_epi32(static_cast<int>(alpha_min) - 1);
+    const __m128i m = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
+        if (Modulate) {
+            lo = mul8_lanes(lo, m);
+            hi = mul8_lanes(hi, m);
+            s = _mm_packus_epi16(lo, hi);
+        }
+        const __m128 zb = _mm_loadu_ps(zbuf + i);
+        const __m128i visible =
+            _mm_and_si128(_mm_cmpgt_epi32(_mm_srli_epi32(s, 24), below), _mm_castps_si128(_mm_cmple_ps(vz, zb)));
+        if (_mm_movemask_epi8(visible) == 0)
+            continue;
+        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+        const __m128i d = _mm_loadu_si128(out);
+        const __m128i mixed = _mm_packus_epi16(blend_lanes(lo, _mm_unpacklo_epi8(d, zero)),
+                                               blend_lanes(hi, _mm_unpackhi_epi8(d, zero)));
+        _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(visible, mixed), _mm_andnot_si128(visible, d)));
+        const __m128 mask = _mm_castsi128_ps(visible);
+        _mm_storeu_ps(zbuf + i, _mm_or_ps(_mm_and_ps(mask, vz), _mm_andnot_ps(mask, zb)));
+    }
+    blend_span_scalar<Modulate>(dst + i, zbuf + i, src + i, n - i, z, alpha_min, colour);
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i mul8_lanes(__m256i x, __m256i y)
+{
+    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i blend_lanes(__m256i s, __m256i d)
+{
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    const __m256i t = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, ia)),
+                                       _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+template <bool Modulate>
+__attribute__((target("avx2"))) void blend_span_avx2(uint32_t* dst, float* zbuf, const uint32_t* src, int n,
+                                                     float z, uint32_t alpha_min, uint32_t colour)
+{
+    const __m256 vz = _mm256_set1_ps(z);
+    const __m256i zero = _mm256_setzero_si256(), below = _mm256_set1_epi32(static_cast<int>(alpha_min) - 1);
+    const __m256i m = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(colour)), zero);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        __m256i lo = _mm256_unpacklo_epi8(s, zero), hi = _mm256_unpackhi_epi8(s, zero);
+        if (Modulate) {
+            lo = mul8_lanes(lo, m);
+            hi = mul8_lanes(hi, m);
+            s = _mm256_packus_epi16(lo, hi);
+        }
+        const __m256 zb = _mm256_loadu_ps(zbuf + i);
+        const __m256i visible = _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_srli_epi32(s, 24), below),
+                                                 _mm256_castps_si256(_mm256_cmp_ps(vz, zb, _CMP_LE_OQ)));
+        if (_mm256_testz_si256(visible, visible))
+            continue;
+        __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+        const __m256i d = _mm256_loadu_si256(out);
+        const __m256i mixed = _mm256_packus_epi16(blend_lanes(lo, _mm256_unpacklo_epi8(d, zero)),
+                                                  blend_lanes(hi, _mm256_unpackhi_epi8(d, zero)));
+        _mm256_storeu_si256(out, _mm256_blendv_epi8(d, mixed, visible));
+        _mm256_storeu_ps(zbuf + i, _mm256_blendv_ps(zb, vz, _mm256_castsi256_ps(visible)));
+    }
+    blend_span_scalar<Modulate>(dst + i, zbuf + i, src + i, n - i, z, alpha_min, colour);
+}
+
+void blend_span(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z, uint32_t alpha_min,
+                uint32_t colour)
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    const bool mod = colour != 0xFFFFFFFFu;
+    if (avx2)
+        (mod ? blend_span_avx2<true> : blend_span_avx2<false>)(dst, zbuf, src, n, z, alpha_min, colour);
+    else
+        (mod ? blend_span_sse2<true> : blend_span_sse2<false>)(dst, zbuf, src, n, z, alpha_min, colour);
+}
+#else
+void blend_span(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z, uint32_t alpha_min,
+                uint32_t colour)
+{
+    (colour != 0xFFFFFFFFu ? blend_span_scalar<true> : blend_span_scalar<false>)(dst, zbuf, src, n, z, alpha_min,
+                                                                                  colour);
+}
+#endif
+
+// A sprite drawn without blending: every texel that passes the depth test.
+void opaque_span(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z)
+{
+    for (int i = 0; i < n; ++i) {
         if (!(z <= zbuf[i]))
             continue;
         zbuf[i] = z;
-        dst[i] = (!AlphaBlend || a == 255) ? s : blend(s, dst[i], a);
+        dst[i] = src[i];
     }
 }
 
-// Texels of one texture row for dest pixels x = 0..n-1, column
-// col0 + dir * x, clamped to the row.
-template <Format F>
-void fetch_row(const uint8_t* row, int width, int64_t col0, int dir, int n, uint32_t* out)
+// Texels for dest pixels x = 0..n-1 from column col0 + dir x of a row,
+// clamped to the row: the edge texels repeat outside it.
+void fetch_clamped(const uint32_t* row, int width, int64_t col0, int dir, int n, uint32_t* out)
 {
     const int64_t last = width - 1;
-    for (int i = 0; i < n; ++i) {
-        const int64_t c = std::clamp<int64_t>(col0 + static_cast<int64_t>(dir) * i, 0, last);
-        out[i] = load_texel<F>(row, static_cast<int>(c));
+    int64_t i = 0;
+    if (dir > 0) {
+        const int64_t lead = std::clamp<int64_t>(-col0, 0, n);
+        std::fill(out, out + lead, row[0]);
+        const int64_t inside = std::clamp<int64_t>(width - (col0 + lead), 0, n - lead);
+        std::memcpy(out + lead, row + col0 + lead, static_cast<size_t>(inside) * 4);
+        i = lead + inside;
+        std::fill(out + i, out + n, row[last]);
+    } else {
+        const int64_t lead = std::clamp<int64_t>(col0 - last, 0, n);
+        std::fill(out, out + lead, row[last]);
+        const int64_t inside = std::clamp<int64_t>(col0 - lead + 1, 0, n - lead);
+        for (i = lead; i < lead + inside; ++i)
+            out[i] = row[col0 - i];
+        std::fill(out + i, out + n, row[0]);
     }
 }
 
+// Channel-wise texel x colour, in place; white changes nothing.
 void modulate_span(uint32_t* c, int n, uint32_t argb)
 {
     if (argb == 0xFFFFFFFFu)
         return;
-    if ((argb & 0x00FFFFFFu) == 0x00FFFFFFu) {  // alpha only: the common fade of a sprite
-        const uint32_t a = argb >> 24;
-        for (int i = 0; i < n; ++i)
-            c[i] = mul8(c[i] >> 24, a) << 24 | (c[i] & 0x00FFFFFFu);
-        return;
-    }
     for (int i = 0; i < n; ++i)
         c[i] = modulate(c[i], argb);
 }
@@ -123,7 +258,7 @@ void fill_rect(const Target& t, Rect r, bool color, uint32_t argb, bool depth, f
     }
 }
 
-void blit_sprite(const Target& t, const PixelBuffer& tex, Rect src, int ax, int ay, float z, uint32_t argb,
+void blit_sprite(const Target& t, const TexelView& tex, Rect src, int ax, int ay, float z, uint32_t argb,
                  uint32_t mirror, bool alpha_blend)
 {
     const int64_t w = int64_t{src.right} - src.left, h = int64_t{src.bottom} - src.top;
@@ -136,27 +271,28 @@ void blit_sprite(const Target& t, const PixelBuffer& tex, Rect src, int ax, int 
     const int n = static_cast<int>(cx1 - cx0);
     const int dir = mx ? -1 : 1;
     const int64_t col0 = mx ? src.left + (ax - 1 - cx0) : src.left + (cx0 - ax);
-    const bool direct = !mx && col0 >= 0 && col0 + n <= tex.width && argb == 0xFFFFFFFFu;
+    // Unmirrored and inside the texture, the texels are used in place.
+    const bool direct = !mx && col0 >= 0 && col0 + n <= tex.width;
     Scratch& s = scratch();
     s.fit(n);
-    with_format(tex.format, [&]<Format F>() {
-        for (int64_t y = cy0; y < cy1; ++y) {
-            const int64_t r = my ? src.top + (ay - 1 - y) : src.top + (y - ay);
-            const uint8_t* row = tex.row(static_cast<int>(std::clamp<int64_t>(r, 0, tex.height - 1)));
-            const uint32_t* texels = s.color.data();
-            if (F == A8R8G8B8 && direct) {
-                texels = reinterpret_cast<const uint32_t*>(row) + col0;
-            } else {
-                fetch_row<F>(row, tex.width, col0, dir, n, s.color.data());
-                modulate_span(s.color.data(), n, argb);
-            }
-            const size_t at = static_cast<size_t>(y) * t.width + cx0;
-            if (alpha_blend)
-                sprite_span<true>(t.color + at, t.depth + at, texels, n, z);
-            else
-                sprite_span<false>(t.color + at, t.depth + at, texels, n, z);
+    for (int64_t y = cy0; y < cy1; ++y) {
+        const int64_t r = std::clamp<int64_t>(my ? src.top + (ay - 1 - y) : src.top + (y - ay), 0, tex.height - 1);
+        const uint32_t* row = tex.texels + static_cast<size_t>(r) * tex.width;
+        const uint32_t* texels = row + (direct ? col0 : 0);
+        if (!direct) {
+            fetch_clamped(row, tex.width, col0, dir, n, s.color.data());
+            texels = s.color.data();
         }
-    });
+        const size_t at = static_cast<size_t>(y) * t.width + cx0;
+        if (alpha_blend) {
+            blend_span(t.color + at, t.depth + at, texels, n, z, 1, argb);
+        } else {
+            if (texels != s.color.data())
+                std::memcpy(s.color.data(), texels, static_cast<size_t>(n) * 4);
+            modulate_span(s.color.data(), n, argb);
+            opaque_span(t.color + at, t.depth + at, s.color.data(), n, z);
+        }
+    }
 }
 
 void copy_pixels(const PixelBuffer& src, Rect sr, PixelBuffer& dst, Point p)
@@ -178,12 +314,23 @@ void copy_pixels(const PixelBuffer& src, Rect sr, PixelBuffer& dst, Point p)
     }
 }
 
+void expand_pixels(const PixelBuffer& src, std::vector<uint32_t>* out)
+{
+    out->resize(static_cast<size_t>(src.width) * src.height);
+    with_format(src.format, [&]<Format F>() {
+        uint32_t* to = out->data();
+        for (int y = 0; y < src.height; ++y)
+            for (int x = 0; x < src.width; ++x)
+                *to++ = load_texel<F>(src.row(y), x);
+    });
+}
+
 // ---- Triangles ------------------------------------------------------------
 
 namespace {
 
-constexpr int64_t kSub = 256;           // sub-pixel steps per pixel
-constexpr double kMaxCoord = 1 << 20;   // pixels; farther vertices are clamped
+constexpr int64_t kSub = 256;          // sub-pixel steps per pixel
+constexpr double kMaxCoord = 1 << 20;  // pixels; farther vertices are clamped
 
 int64_t floor_div(int64_t a, int64_t b)  // b > 0
 {
@@ -191,214 +338,130 @@ int64_t floor_div(int64_t a, int64_t b)  // b > 0
 }
 int64_t ceil_div(int64_t a, int64_t b) { return -floor_div(-a, b); }
 
-// One edge a -> b; inside where dx (py - ay) - dy (px - ax) + bias >= 0.
-struct Edge {
-    int64_t dx, dy, ax, ay, bias;
+// A triangle snapped to sub-pixels and wound so that its inside is positive.
+struct Tri {
+    int64_t p[3][2];
+    const Vertex* v[3];
 };
 
-Edge make_edge(const int64_t* a, const int64_t* b)
-{
-    Edge e{b[0] - a[0], b[1] - a[1], a[0], a[1], 0};
-    const bool top_left = (e.dy == 0 && e.dx > 0) || e.dy < 0;
-    e.bias = top_left ? 0 : -1;
-    return e;
-}
-
-// Narrows [lo, hi] to the pixel centres of row py inside the edge.
-void clip_to_edge(const Edge& e, int64_t py, int64_t* lo, int64_t* hi)
-{
-    const int64_t k = e.dx * (py * kSub - e.ay) + e.dy * e.ax + e.bias;
-    if (e.dy == 0) {
-        if (k < 0)
-            *hi = *lo - 1;
-    } else if (e.dy > 0) {
-        *hi = std::min(*hi, floor_div(k, kSub * e.dy));
-    } else {
-        *lo = std::max(*lo, ceil_div(-k, -kSub * e.dy));
+// One edge a -> b: a pixel centre (px, py) is inside where
+// k(py) - 256 dy px >= 0, k(py) = dx (256 py - ay) + dy ax + bias; the bias
+// of -1 keeps edges that are neither top nor left exclusive. Rows are
+// stepped without division: k = q d + r with d = 256 |dy|.
+class EdgeWalk {
+public:
+    EdgeWalk(const int64_t* a, const int64_t* b, int64_t py)
+    {
+        const int64_t dx = b[0] - a[0], dy = b[1] - a[1];
+        const bool top_left = (dy == 0 && dx > 0) || dy < 0;
+        k_ = dx * (py * kSub - a[1]) + dy * a[0] + (top_left ? 0 : -1);
+        dk_ = dx * kSub;
+        sign_ = dy > 0 ? 1 : dy < 0 ? -1 : 0;
+        if (sign_ != 0) {
+            d_ = kSub * (dy > 0 ? dy : -dy);
+            q_ = floor_div(k_, d_);
+            r_ = k_ - q_ * d_;
+            dq_ = floor_div(dk_, d_);
+            dr_ = dk_ - dq_ * d_;
+        }
     }
-}
 
-// A value's plane over the triangle: v(x, y) = at + dx (x - x0) + dy (y - y0).
+    // Narrows [lo, hi] to the pixel centres of the current row inside the edge.
+    void clip(int64_t* lo, int64_t* hi) const
+    {
+        if (sign_ > 0)
+            *hi = std::min(*hi, q_);
+        else if (sign_ < 0)
+            *lo = std::max(*lo, -q_);
+        else if (k_ < 0)
+            *hi = *lo - 1;
+    }
+
+    void next_row()
+    {
+        k_ += dk_;
+        q_ += dq_;
+        r_ += dr_;
+        if (r_ >= d_) {
+            r_ -= d_;
+            ++q_;
+        }
+    }
+
+private:
+    int64_t k_, dk_;
+    int sign_;
+    int64_t d_ = 1, q_ = 0, r_ = 0, dq_ = 0, dr_ = 0;
+};
+
+// A value's plane over the triangle, anchored at its first vertex.
 struct Plane {
     double at, dx, dy;
-    double eval(double x0, double y0, double x, double y) const { return at + dx * (x - x0) + dy * (y - y0); }
 };
-
-Plane make_plane(const double* x, const double* y, double v0, double v1, double v2, double area)
-{
-    const double a = v1 - v0, b = v2 - v0;
-    return {v0, (a * (y[2] - y[0]) - b * (y[1] - y[0])) / area, (b * (x[1] - x[0]) - a * (x[2] - x[0])) / area};
-}
-
-int64_t to_fixed16(double v)
-{
-    return static_cast<int64_t>(std::clamp(v, -1e12, 1e12) * 65536.0);
-}
-
-template <Format F>
-void sample_point(const PixelBuffer& tex, int64_t u, int64_t v, int64_t du, int64_t dv, int n, uint32_t* out)
-{
-    const int64_t wl = tex.width - 1, hl = tex.height - 1;
-    for (int i = 0; i < n; ++i, u += du, v += dv) {
-        const int64_t tx = std::clamp<int64_t>(u >> 16, 0, wl), ty = std::clamp<int64_t>(v >> 16, 0, hl);
-        out[i] = load_texel<F>(tex.row(static_cast<int>(ty)), static_cast<int>(tx));
-    }
-}
-
-uint32_t lerp_texel(uint32_t a, uint32_t b, uint32_t f)  // f in 0..256
-{
-    uint32_t rb = ((a & 0x00FF00FFu) * (256 - f) + (b & 0x00FF00FFu) * f) >> 8;
-    uint32_t ag = ((a >> 8) & 0x00FF00FFu) * (256 - f) + ((b >> 8) & 0x00FF00FFu) * f;
-    return (rb & 0x00FF00FFu) | (ag & 0xFF00FF00u);
-}
-
-template <Format F>
-void sample_linear(const PixelBuffer& tex, int64_t u, int64_t v, int64_t du, int64_t dv, int n, uint32_t* out)
-{
-    const int64_t wl = tex.width - 1, hl = tex.height - 1;
-    u -= 32768;  // texel centres
-    v -= 32768;
-    for (int i = 0; i < n; ++i, u += du, v += dv) {
-        const int64_t x0 = u >> 16, y0 = v >> 16;
-        const uint32_t fx = static_cast<uint32_t>((u >> 8) & 255), fy = static_cast<uint32_t>((v >> 8) & 255);
-        const int c0 = static_cast<int>(std::clamp<int64_t>(x0, 0, wl));
-        const int c1 = static_cast<int>(std::clamp<int64_t>(x0 + 1, 0, wl));
-        const uint8_t* r0 = tex.row(static_cast<int>(std::clamp<int64_t>(y0, 0, hl)));
-        const uint8_t* r1 = tex.row(static_cast<int>(std::clamp<int64_t>(y0 + 1, 0, hl)));
-        const uint32_t top = lerp_texel(load_texel<F>(r0, c0), load_texel<F>(r0, c1), fx);
-        const uint32_t bottom = lerp_texel(load_texel<F>(r1, c0), load_texel<F>(r1, c1), fx);
-        out[i] = lerp_texel(top, bottom, fy);
-    }
-}
-
-// Alpha test into keep[]: 1 where the pixel goes on.
-void alpha_test_span(const uint32_t* c, int n, const RenderState& st, uint8_t* keep)
-{
-    if (!st.alpha_test) {
-        std::fill(keep, keep + n, 1);
-        return;
-    }
-    const uint32_t ref = st.alpha_ref;
-    with_cmp(st.alpha_func, [&]<int Func>() {
-        for (int i = 0; i < n; ++i)
-            keep[i] = compare<Func>(c[i] >> 24, ref);
-    });
-}
-
-template <int ZFunc, bool Blend>
-void write_span(uint32_t* dst, float* zbuf, const uint32_t* c, const float* z, const uint8_t* keep, int n,
-                bool z_write)
-{
-    for (int i = 0; i < n; ++i) {
-        if (!keep[i] || !compare<ZFunc>(z[i], zbuf[i]))
-            continue;
-        if (z_write)
-            zbuf[i] = z[i];
-        dst[i] = Blend ? blend(c[i], dst[i], c[i] >> 24) : c[i];
-    }
-}
 
 // Everything about one triangle that stays fixed across its rows.
 struct Setup {
-    double x[3], y[3];
-    Plane u, v, z, ch[4];  // ch: a, r, g, b of the diffuse colour
+    double x0, y0;
+    Plane u, v, z;
+    Plane ch[4];  // a, r, g, b of the diffuse colour; only when not flat
     bool flat;
     uint32_t diffuse;
-    bool linear;
+    bool linear = false;
+
+    double eval(const Plane& p, double x, double y) const { return p.at + p.dx * (x - x0) + p.dy * (y - y0); }
 };
 
-void shade_span(const Target& t, const Setup& s, const RenderState& st, int64_t py, int64_t xs, int n)
+// A coordinate in sub-pixels, rounded half away from zero.
+int64_t snap(float c)
 {
-    Scratch& sc = scratch();
-    sc.fit(n);
-    uint32_t* c = sc.color.data();
-    const double fx = static_cast<double>(xs), fy = static_cast<double>(py);
-    const PixelBuffer* tex = st.tex ? &st.tex->pixels() : nullptr;
-    if (tex && tex->width > 0 && tex->height > 0) {
-        const int64_t u = to_fixed16(s.u.eval(s.x[0], s.y[0], fx, fy) * tex->width);
-        const int64_t v = to_fixed16(s.v.eval(s.x[0], s.y[0], fx, fy) * tex->height);
-        const int64_t du = to_fixed16(s.u.dx * tex->width), dv = to_fixed16(s.v.dx * tex->height);
-        with_format(tex->format, [&]<Format F>() {
-            if (s.linear)
-                sample_linear<F>(*tex, u, v, du, dv, n, c);
-            else
-                sample_point<F>(*tex, u, v, du, dv, n, c);
-        });
-    } else {
-        std::fill(c, c + n, 0xFFFFFFFFu);  // no texture: the diffuse colour alone
-    }
-    if (s.flat) {
-        modulate_span(c, n, s.diffuse);
-    } else {
-        int64_t ch[4], dch[4];
-        for (int k = 0; k < 4; ++k) {
-            ch[k] = to_fixed16(s.ch[k].eval(s.x[0], s.y[0], fx, fy));
-            dch[k] = to_fixed16(s.ch[k].dx);
-        }
-        for (int i = 0; i < n; ++i) {
-            uint32_t d = 0;
-            for (int k = 0; k < 4; ++k) {
-                d = d << 8 | static_cast<uint32_t>(std::clamp<int64_t>((ch[k] + 32768) >> 16, 0, 255));
-                ch[k] += dch[k];
-            }
-            c[i] = modulate(c[i], d);
-        }
-    }
-    float* z = sc.z.data();
-    const double z0 = s.z.eval(s.x[0], s.y[0], fx, fy);
-    for (int i = 0; i < n; ++i)
-        z[i] = static_cast<float>(z0 + s.z.dx * i);
-    alpha_test_span(c, n, st, sc.keep.data());
-    for (int i = 0; i < n; ++i)  // clipped at the near and far planes
-        sc.keep[i] &= z[i] >= 0.0f && z[i] <= 1.0f;
-
-    const size_t at = static_cast<size_t>(py) * t.width + xs;
-    const int zfunc = st.z_enable ? st.z_func : CMP_ALWAYS;
-    const bool z_write = st.z_enable && st.z_write;
-    with_cmp(zfunc, [&]<int ZFunc>() {
-        if (st.blend)
-            write_span<ZFunc, true>(t.color + at, t.depth + at, c, z, sc.keep.data(), n, z_write);
-        else
-            write_span<ZFunc, false>(t.color + at, t.depth + at, c, z, sc.keep.data(), n, z_write);
-    });
+    const double v = std::clamp<double>(c, -kMaxCoord, kMaxCoord) * kSub;
+    return static_cast<int64_t>(v < 0 ? v - 0.5 : v + 0.5);
 }
 
-void draw_triangle(const Target& t, const Vertex* tri, const RenderState& st)
+bool prepare(const Vertex* tri, Tri* t)
 {
-    const Vertex* v[3] = {&tri[0], &tri[1], &tri[2]};
-    int64_t p[3][2];
     for (int i = 0; i < 3; ++i) {
-        if (!std::isfinite(v[i]->x) || !std::isfinite(v[i]->y))
-            return;
-        p[i][0] = std::llround(std::clamp<double>(v[i]->x, -kMaxCoord, kMaxCoord) * kSub);
-        p[i][1] = std::llround(std::clamp<double>(v[i]->y, -kMaxCoord, kMaxCoord) * kSub);
+        const Vertex& v = tri[i];
+        if (!std::isfinite(v.x) || !std::isfinite(v.y))
+            return false;
+        t->v[i] = &v;
+        t->p[i][0] = snap(v.x);
+        t->p[i][1] = snap(v.y);
     }
-    int64_t area = (p[1][0] - p[0][0]) * (p[2][1] - p[0][1]) - (p[1][1] - p[0][1]) * (p[2][0] - p[0][0]);
-    if (area == 0)
-        return;
-    if (area < 0) {  // either winding draws: make the inside positive
-        std::swap(v[1], v[2]);
-        std::swap(p[1], p[2]);
-        area = -area;
+    const int64_t area = (t->p[1][0] - t->p[0][0]) * (t->p[2][1] - t->p[0][1]) -
+                         (t->p[1][1] - t->p[0][1]) * (t->p[2][0] - t->p[0][0]);
+    if (area < 0) {  // either winding draws
+        std::swap(t->v[1], t->v[2]);
+        std::swap(t->p[1], t->p[2]);
     }
-    const Edge edges[3] = {make_edge(p[0], p[1]), make_edge(p[1], p[2]), make_edge(p[2], p[0])};
+    return area != 0;
+}
 
-    Setup s{};
+Setup make_setup(const Tri& t, const RenderState& st)
+{
+    double x[3], y[3];
     for (int i = 0; i < 3; ++i) {
-        s.x[i] = static_cast<double>(p[i][0]) / kSub;
-        s.y[i] = static_cast<double>(p[i][1]) / kSub;
+        x[i] = static_cast<double>(t.p[i][0]) / kSub;
+        y[i] = static_cast<double>(t.p[i][1]) / kSub;
     }
-    const double a = static_cast<double>(area) / (kSub * kSub);
-    s.u = make_plane(s.x, s.y, v[0]->u, v[1]->u, v[2]->u, a);
-    s.v = make_plane(s.x, s.y, v[0]->v, v[1]->v, v[2]->v, a);
-    s.z = make_plane(s.x, s.y, v[0]->z, v[1]->z, v[2]->z, a);
-    s.diffuse = v[0]->diffuse;
-    s.flat = v[0]->diffuse == v[1]->diffuse && v[0]->diffuse == v[2]->diffuse;
-    if (!s.flat) {
-        for (int k = 0; k < 4; ++k) {
-            auto channel = [k](const Vertex* x) { return static_cast<double>((x->diffuse >> (24 - 8 * k)) & 255); };
-            s.ch[k] = make_plane(s.x, s.y, channel(v[0]), channel(v[1]), channel(v[2]), a);
-        }
+    const double inv_area = 1.0 / ((x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]));
+    auto plane = [&](double v0, double v1, double v2) {
+        const double a = v1 - v0, b = v2 - v0;
+        return Plane{v0, (a * (y[2] - y[0]) - b * (y[1] - y[0])) * inv_area,
+                     (b * (x[1] - x[0]) - a * (x[2] - x[0])) * inv_area};
+    };
+    const Vertex *v0 = t.v[0], *v1 = t.v[1], *v2 = t.v[2];
+    Setup s;
+    s.x0 = x[0];
+    s.y0 = y[0];
+    s.u = plane(v0->u, v1->u, v2->u);
+    s.v = plane(v0->v, v1->v, v2->v);
+    s.z = plane(v0->z, v1->z, v2->z);
+    s.diffuse = v0->diffuse;
+    s.flat = v0->diffuse == v1->diffuse && v0->diffuse == v2->diffuse;
+    for (int k = 0; k < 4 && !s.flat; ++k) {
+        const int shift = 24 - 8 * k;
+        s.ch[k] = plane(v0->diffuse >> shift & 255, v1->diffuse >> shift & 255, v2->diffuse >> shift & 255);
     }
     if (st.tex) {  // more than one texel per pixel: minification
         const double tw = st.tex->width(), th = st.tex->height();
@@ -406,28 +469,309 @@ void draw_triangle(const Target& t, const Vertex* tri, const RenderState& st)
                                      std::fabs(s.v.dy * th)});
         s.linear = rho > 1.0 ? st.linear_min : st.linear_mag;
     }
+    return s;
+}
 
-    const int64_t min_y = std::min({p[0][1], p[1][1], p[2][1]}), max_y = std::max({p[0][1], p[1][1], p[2][1]});
-    const int64_t min_x = std::min({p[0][0], p[1][0], p[2][0]}), max_x = std::max({p[0][0], p[1][0], p[2][0]});
-    const int64_t row0 = std::max<int64_t>(ceil_div(min_y, kSub), 0);
-    const int64_t row1 = std::min<int64_t>(floor_div(max_y, kSub), t.height - 1);
-    const int64_t col0 = std::max<int64_t>(ceil_div(min_x, kSub), 0);
-    const int64_t col1 = std::min<int64_t>(floor_div(max_x, kSub), t.width - 1);
+int64_t to_fixed16(double v) { return static_cast<int64_t>(std::clamp(v, -1e12, 1e12) * 65536.0); }
+
+// Point-sampled texels of a span into out; in place when the span reads
+// one texture row texel for pixel inside it.
+const uint32_t* sample_point(const TexelView& tex, int64_t u, int64_t v, int64_t du, int64_t dv, int n,
+                             uint32_t* out)
+{
+    const int64_t wl = tex.width - 1, hl = tex.height - 1;
+    const int64_t u_last = u + du * (n - 1);
+    if (dv == 0 && std::min(u, u_last) >= 0 && (std::max(u, u_last) >> 16) <= wl) {
+        const uint32_t* row = tex.texels + static_cast<size_t>(std::clamp<int64_t>(v >> 16, 0, hl)) * tex.width;
+        if (du == 65536)
+            return row + (u >> 16);
+        for (int i = 0; i < n; ++i, u += du)
+            out[i] = row[u >> 16];
+        return out;
+    }
+    for (int i = 0; i < n; ++i, u += du, v += dv) {
+        const int64_t tx = std::clamp<int64_t>(u >> 16, 0, wl), ty = std::clamp<int64_t>(v >> 16, 0, hl);
+        out[i] = tex.texels[static_cast<size_t>(ty) * tex.width + tx];
+    }
+    return out;
+}
+
+uint32_t lerp_texel(uint32_t a, uint32_t b, uint32_t f)  // f in 0..256
+{
+    const uint32_t rb = ((a & 0x00FF00FFu) * (256 - f) + (b & 0x00FF00FFu) * f) >> 8;
+    const uint32_t ag = ((a >> 8) & 0x00FF00FFu) * (256 - f) + ((b >> 8) & 0x00FF00FFu) * f;
+    return (rb & 0x00FF00FFu) | (ag & 0xFF00FF00u);
+}
+
+const uint32_t* sample_linear(const TexelView& tex, int64_t u, int64_t v, int64_t du, int64_t dv, int n,
+                              uint32_t* out)
+{
+    const int64_t wl = tex.width - 1, hl = tex.height - 1;
+    u -= 32768;  // texel centres
+    v -= 32768;
+    for (int i = 0; i < n; ++i, u += du, v += dv) {
+        const int64_t x0 = u >> 16, y0 = v >> 16;
+        const uint32_t fx = static_cast<uint32_t>((u >> 8) & 255), fy = static_cast<uint32_t>((v >> 8) & 255);
+        const int64_t c0 = std::clamp<int64_t>(x0, 0, wl), c1 = std::clamp<int64_t>(x0 + 1, 0, wl);
+        const uint32_t* r0 = tex.texels + static_cast<size_t>(std::clamp<int64_t>(y0, 0, hl)) * tex.width;
+        const uint32_t* r1 = tex.texels + static_cast<size_t>(std::clamp<int64_t>(y0 + 1, 0, hl)) * tex.width;
+        out[i] = lerp_texel(lerp_texel(r0[c0], r0[c1], fx), lerp_texel(r1[c0], r1[c1], fx), fy);
+    }
+    return out;
+}
+
+// The last stage of a triangle span in general: alpha test, clipping at
+// the near and far planes, depth test, blend.
+template <int AFunc, int ZFunc, bool Blend>
+void write_span(uint32_t* dst, float* zbuf, const uint32_t* c, int n, double z0, double dz, uint32_t ref,
+                bool z_write)
+{
+    for (int i = 0; i < n; ++i) {
+        const uint32_t px = c[i], a = px >> 24;
+        if (!compare<AFunc>(a, ref))
+            continue;
+        const float z = static_cast<float>(z0 + dz * i);
+        if (!(z >= 0.0f && z <= 1.0f) || !compare<ZFunc>(z, zbuf[i]))
+            continue;
+        if (z_write)
+            zbuf[i] = z;
+        dst[i] = Blend ? blend(px, dst[i], a) : px;
+    }
+}
+
+// Modulates a span by the diffuse colour interpolated across the triangle.
+void modulate_gouraud(const Setup& s, double fx, double fy, uint32_t* c, int n)
+{
+    int64_t ch[4], dch[4];
+    for (int k = 0; k < 4; ++k) {
+        ch[k] = to_fixed16(s.eval(s.ch[k], fx, fy));
+        dch[k] = to_fixed16(s.ch[k].dx);
+    }
+    for (int i = 0; i < n; ++i) {
+        uint32_t d = 0;
+        for (int k = 0; k < 4; ++k) {
+            d = d << 8 | static_cast<uint32_t>(std::clamp<int64_t>((ch[k] + 32768) >> 16, 0, 255));
+            ch[k] += dch[k];
+        }
+        c[i] = modulate(c[i], d);
+    }
+}
+
+// The smallest alpha the alpha test passes, for the tests the blend span
+// covers; -1 for the others.
+int alpha_threshold(const RenderState& st)
+{
+    if (!st.alpha_test || st.alpha_func == CMP_ALWAYS)
+        return 0;
+    if (st.alpha_func == CMP_GREATEREQUAL)
+        return st.alpha_ref;
+    if (st.alpha_func == CMP_GREATER)
+        return st.alpha_ref + 1;
+    return -1;
+}
+
+// What a triangle's spans share, decided once per triangle.
+struct Shader {
+    const Setup& s;
+    const RenderState& st;
+    TexelView tex;
+    bool textured;
+    int blend_alpha;  // >= 0: the blend span applies, with this alpha threshold
+    int afunc, zfunc;
+    bool z_write;
+
+    Shader(const Setup& setup, const RenderState& state) : s(setup), st(state)
+    {
+        textured = st.tex && st.tex->width() > 0 && st.tex->height() > 0;
+        tex = textured ? TexelView{st.tex->argb(), st.tex->width(), st.tex->height()} : TexelView{nullptr, 0, 0};
+        const int threshold = alpha_threshold(st);
+        const bool fast = st.blend && st.z_enable && st.z_write && st.z_func == CMP_LESSEQUAL && s.z.dx == 0;
+        blend_alpha = fast ? threshold : -1;
+        afunc = st.alpha_test ? st.alpha_func : CMP_ALWAYS;
+        zfunc = st.z_enable ? st.z_func : CMP_ALWAYS;
+        z_write = st.z_enable && st.z_write;
+    }
+};
+
+void shade_span(const Target& t, const Shader& sh, int64_t py, int64_t xs, int n)
+{
+    const Setup& s = sh.s;
+    Scratch& sc = scratch();
+    sc.fit(n);
+    uint32_t* own = sc.color.data();
+    const double fx = static_cast<double>(xs), fy = static_cast<double>(py);
+    const uint32_t* c = own;
+    if (sh.textured) {
+        const int64_t u = to_fixed16(s.eval(s.u, fx, fy) * sh.tex.width);
+        const int64_t v = to_fixed16(s.eval(s.v, fx, fy) * sh.tex.height);
+        const int64_t du = to_fixed16(s.u.dx * sh.tex.width), dv = to_fixed16(s.v.dx * sh.tex.height);
+        c = s.linear ? sample_linear(sh.tex, u, v, du, dv, n, own) : sample_point(sh.tex, u, v, du, dv, n, own);
+    } else {
+        std::fill(own, own + n, 0xFFFFFFFFu);  // no texture: the diffuse colour alone
+    }
+    // Into our own span before it is changed in place.
+    auto own_copy = [&] {
+        if (c != own)
+            std::memcpy(own, c, static_cast<size_t>(n) * 4);
+        c = own;
+    };
+    uint32_t colour = s.diffuse;
+    if (!s.flat) {
+        own_copy();
+        modulate_gouraud(s, fx, fy, own, n);
+        colour = 0xFFFFFFFFu;
+    }
+
+    const size_t at = static_cast<size_t>(py) * t.width + xs;
+    const double z0 = s.eval(s.z, fx, fy);
+    if (sh.blend_alpha >= 0 && z0 >= 0 && z0 <= 1) {  // text
+        blend_span(t.color + at, t.depth + at, c, n, static_cast<float>(z0), static_cast<uint32_t>(sh.blend_alpha),
+                   colour);
+        return;
+    }
+    if (colour != 0xFFFFFFFFu) {
+        own_copy();
+        modulate_span(own, n, colour);
+    }
+    with_cmp(sh.afunc, [&]<int AFunc>() {
+        with_cmp(sh.zfunc, [&]<int ZFunc>() {
+            if (sh.st.blend)
+                write_span<AFunc, ZFunc, true>(t.color + at, t.depth + at, c, n, z0, s.z.dx, sh.st.alpha_ref,
+                                               sh.z_write);
+            else
+                write_span<AFunc, ZFunc, false>(t.color + at, t.depth + at, c, n, z0, s.z.dx, sh.st.alpha_ref,
+                                                sh.z_write);
+        });
+    });
+}
+
+void raster_triangle(const Target& t, const Tri& tri, const Shader& sh)
+{
+    const auto& p = tri.p;
+    const int64_t row0 = std::max<int64_t>(ceil_div(std::min({p[0][1], p[1][1], p[2][1]}), kSub), 0);
+    const int64_t row1 = std::min<int64_t>(floor_div(std::max({p[0][1], p[1][1], p[2][1]}), kSub), t.height - 1);
+    const int64_t col0 = std::max<int64_t>(ceil_div(std::min({p[0][0], p[1][0], p[2][0]}), kSub), 0);
+    const int64_t col1 = std::min<int64_t>(floor_div(std::max({p[0][0], p[1][0], p[2][0]}), kSub), t.width - 1);
+    if (row0 > row1 || col0 > col1)
+        return;
+    EdgeWalk edges[3] = {{p[0], p[1], row0}, {p[1], p[2], row0}, {p[2], p[0], row0}};
     for (int64_t py = row0; py <= row1; ++py) {
         int64_t lo = col0, hi = col1;
-        for (const Edge& e : edges)
-            clip_to_edge(e, py, &lo, &hi);
+        for (EdgeWalk& e : edges) {
+            e.clip(&lo, &hi);
+            e.next_row();
+        }
         if (lo <= hi)
-            shade_span(t, s, st, py, lo, static_cast<int>(hi - lo + 1));
+            shade_span(t, sh, py, lo, static_cast<int>(hi - lo + 1));
     }
+}
+
+// Whether triangles a and b split an axis-aligned rectangle along a diagonal
+// with one flat colour and the same planes, as every text quad does; then
+// the rectangle is drawn in whole rows, covering the same pixels.
+bool is_quad(const Tri& a, const Tri& b, const Setup& s, int64_t r[4])
+{
+    int64_t xs[2], ys[2];
+    int nx = 0, ny = 0;
+    auto add = [](int64_t* values, int& n, int64_t value) {  // false: a third distinct value
+        if (std::find(values, values + n, value) != values + n)
+            return true;
+        if (n == 2)
+            return false;
+        values[n++] = value;
+        return true;
+    };
+    for (const Tri* t : {&a, &b})
+        for (const auto& p : t->p)
+            if (!add(xs, nx, p[0]) || !add(ys, ny, p[1]))
+                return false;
+    if (nx != 2 || ny != 2)
+        return false;
+    // The corners both share must be opposite ones.
+    int shared = 0;
+    const int64_t* first = nullptr;
+    for (const auto& p : a.p)
+        for (const auto& q : b.p)
+            if (p[0] == q[0] && p[1] == q[1]) {
+                if (first && (first[0] == p[0] || first[1] == p[1]))
+                    return false;
+                first = p;
+                ++shared;
+            }
+    if (shared != 2 || !s.flat || b.v[0]->diffuse != s.diffuse || b.v[1]->diffuse != s.diffuse ||
+        b.v[2]->diffuse != s.diffuse)
+        return false;
+    for (int i = 0; i < 3; ++i) {
+        const double x = static_cast<double>(b.p[i][0]) / kSub, y = static_cast<double>(b.p[i][1]) / kSub;
+        const Vertex& v = *b.v[i];
+        for (auto [plane, value] : {std::pair{&s.u, v.u}, {&s.v, v.v}, {&s.z, v.z}})
+            if (std::fabs(s.eval(*plane, x, y) - value) > 1e-6 * (1 + std::fabs(value)))
+                return false;
+    }
+    r[0] = std::min(xs[0], xs[1]);
+    r[1] = std::min(ys[0], ys[1]);
+    r[2] = std::max(xs[0], xs[1]);
+    r[3] = std::max(ys[0], ys[1]);
+    return true;
+}
+
+// A text quad whose texels map one to one onto its pixels, at one depth,
+// blended: each row is the blend span straight over the texture row.
+// false when the quad is not such a one.
+bool blit_quad(const Target& t, int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Shader& sh)
+{
+    const Setup& s = sh.s;
+    if (sh.blend_alpha < 0 || !sh.textured || s.linear || !s.flat || s.u.dy != 0 || s.v.dx != 0 || s.z.dy != 0 ||
+        s.u.dx * sh.tex.width != 1.0)
+        return false;
+    const double z = s.eval(s.z, 0, 0);
+    const int64_t u0 = to_fixed16(s.eval(s.u, static_cast<double>(x0), 0) * sh.tex.width) >> 16;
+    const int64_t v0 = to_fixed16(s.eval(s.v, 0, static_cast<double>(y0)) * sh.tex.height);
+    const int64_t dv = to_fixed16(s.v.dy * sh.tex.height);
+    const int64_t v_last = v0 + dv * (y1 - y0 - 1);
+    if (!(z >= 0 && z <= 1) || u0 < 0 || u0 + (x1 - x0) > sh.tex.width || std::min(v0, v_last) < 0 ||
+        (std::max(v0, v_last) >> 16) >= sh.tex.height)
+        return false;
+    const int n = static_cast<int>(x1 - x0);
+    int64_t v = v0;
+    for (int64_t py = y0; py < y1; ++py, v += dv) {
+        const uint32_t* texels = sh.tex.texels + static_cast<size_t>(v >> 16) * sh.tex.width + u0;
+        const size_t at = static_cast<size_t>(py) * t.width + x0;
+        blend_span(t.color + at, t.depth + at, texels, n, static_cast<float>(z), static_cast<uint32_t>(sh.blend_alpha),
+                   s.diffuse);
+    }
+    return true;
+}
+
+// Pixel centres with left <= x < right and top <= y < bottom (sub-pixels).
+void raster_rect(const Target& t, const int64_t r[4], const Shader& sh)
+{
+    const int64_t x0 = std::max<int64_t>(ceil_div(r[0], kSub), 0), x1 = std::min<int64_t>(ceil_div(r[2], kSub), t.width);
+    const int64_t y0 = std::max<int64_t>(ceil_div(r[1], kSub), 0), y1 = std::min<int64_t>(ceil_div(r[3], kSub), t.height);
+    if (x0 >= x1 || y0 >= y1 || blit_quad(t, x0, y0, x1, y1, sh))
+        return;
+    for (int64_t py = y0; py < y1; ++py)
+        shade_span(t, sh, py, x0, static_cast<int>(x1 - x0));
 }
 
 }  // namespace
 
 void draw_triangles(const Target& t, const Vertex* v, int count, const RenderState& state)
 {
-    for (int i = 0; i < count; ++i)
-        draw_triangle(t, v + 3 * i, state);
+    for (int i = 0; i < count; ++i) {
+        Tri a;
+        if (!prepare(v + 3 * i, &a))
+            continue;
+        const Setup s = make_setup(a, state);
+        Tri b;
+        int64_t rect[4];
+        if (i + 1 < count && prepare(v + 3 * (i + 1), &b) && is_quad(a, b, s, rect)) {
+            raster_rect(t, rect, Shader(s, state));
+            ++i;
+            continue;
+        }
+        raster_triangle(t, a, Shader(s, state));
+    }
 }
 
 }  // namespace host::detail

@@ -45,8 +45,8 @@ HResult Sprite::draw(Texture* tex, const Rect* src, Point3f pos, uint32_t argb, 
     constexpr float kFar = 1e7f;  // far outside any frame, and safe to convert
     const int ax = static_cast<int>(std::floor(std::clamp(pos.x, -kFar, kFar) + 0.5f));
     const int ay = static_cast<int>(std::floor(std::clamp(pos.y, -kFar, kFar) + 0.5f));
-    detail::blit_sprite(device_->target(), tex->pixels(), s, ax, ay, pos.z, argb, mirror,
-                        flags_ & SPRITE_ALPHABLEND);
+    const detail::TexelView texels{tex->argb(), tex->width(), tex->height()};
+    detail::blit_sprite(device_->target(), texels, s, ax, ay, pos.z, argb, mirror, flags_ & SPRITE_ALPHABLEND);
     return S_OK;
 }
 

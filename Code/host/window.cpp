@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/clock.h"
+#include "host/host.h"
 #include "host/input.h"
 #include "host/shell_internal.h"
 
@@ -132,7 +133,10 @@ void* get_user_data(Hwnd hwnd)
 
 intptr_t def_window_proc(Hwnd hwnd, uint32_t message, uintptr_t wparam, intptr_t lparam)
 {
-    windows().default_log.push_back(Msg{hwnd, message, wparam, lparam, milliseconds()});
+    // Only tests read the log; a real session would grow it with every
+    // mouse move.
+    if (is_headless())
+        windows().default_log.push_back(Msg{hwnd, message, wparam, lparam, milliseconds()});
     switch (message) {
     case WM_NCCREATE:
         return 1;

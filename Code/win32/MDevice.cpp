@@ -45,7 +45,7 @@ MDevice* MDevice::CreateInstance(host::Hwnd window)
 
 MDevice::MDevice(host::Hwnd window)
     : pD3D(nullptr), pDevice(nullptr), presentParams{}, pSprite(nullptr), hDeviceWindow(0), nBackBufferFormat(0),
-      nBackBufferWidth(0), nBackBufferHeight(0), bHardwareDevice(1), bHardwareCursorReady(0), bFullScreen(1),
+      nBackBufferWidth(0), nBackBufferHeight(0), bHardwareCursorReady(0), bFullScreen(1),
       light{}, rgfProjection{}
 {
     InitDirect3D(window);

@@ -107,7 +107,6 @@ private:
     host::Hwnd hDeviceWindow;
     uint32_t nBackBufferFormat;
     int nBackBufferWidth, nBackBufferHeight;
-    int bHardwareDevice;
     int bHardwareCursorReady;
     int bFullScreen;
     Light light;

@@ -1,6 +1,6 @@
 #include "win32/MFileSpec.h"
 
-#include <cstring>
+#include "win32/MStrings.h"
 
 MFileSpec::MFileSpec()
 {
@@ -10,6 +10,5 @@ MFileSpec::MFileSpec()
 
 void MFileSpec::SetName(const char* text)
 {
-    std::strncpy(szName, text ? text : "", sizeof szName - 1);
-    szName[sizeof szName - 1] = '\0';
+    MStrings().Copy(szName, text ? text : "");
 }

@@ -1,8 +1,9 @@
 #include "win32/MFont.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
+
+#include "win32/MStrings.h"
 
 namespace {
 constexpr int kFirstGlyph = 32;   // space
@@ -56,8 +57,7 @@ host::Vertex* AddQuad(host::Vertex* v, float x, float y, float w, float h, float
 
 MFont::MFont(const char* faceName, int pointHeight, uint32_t flags) : nPointHeight(pointHeight), nFlags(flags)
 {
-    std::strncpy(szFaceName, faceName ? faceName : "", sizeof szFaceName - 1);
-    szFaceName[sizeof szFaceName - 1] = '\0';
+    MStrings().Copy(szFaceName, faceName ? faceName : "");
 }
 
 MFont::~MFont()

@@ -1,20 +1,10 @@
 #include "win32/MMessageDialog.h"
 
-#include <cstring>
-
 #include "host/dialog.h"
 #include "win32/MApplication.h"
+#include "win32/MStrings.h"
 
 namespace {
-
-// Bounded copy that always terminates.
-template <size_t N>
-void CopyText(char (&dest)[N], const char* text)
-{
-    const size_t n = text ? strnlen(text, N - 1) : 0;
-    std::memcpy(dest, text ? text : "", n);
-    dest[n] = '\0';
-}
 
 struct StyleOfKind {
     int kind;
@@ -62,18 +52,18 @@ MResult MMessageDialog::SetTextFromResource(int id)
     char text[sizeof szText];
     if (!g_pApplication || g_pApplication->LoadString(id, text, sizeof text) <= 0)
         return MERR_DIALOG;
-    CopyText(szText, text);
+    MStrings().Copy(szText, text);
     return MRES_OK;
 }
 
 MResult MMessageDialog::SetText(const char* text)
 {
-    CopyText(szText, text);
+    MStrings().Copy(szText, text ? text : "");
     return MRES_OK;
 }
 
 MResult MMessageDialog::SetCaption(const char* text)
 {
-    CopyText(szCaption, text);
+    MStrings().Copy(szCaption, text ? text : "");
     return MRES_OK;
 }

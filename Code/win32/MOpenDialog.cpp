@@ -6,19 +6,11 @@
 #include "host/dialog.h"
 #include "win32/MApplication.h"
 #include "win32/MFileSpec.h"
+#include "win32/MStrings.h"
 
 namespace {
 
 constexpr uint32_t kRecordSize = 76;
-
-template <size_t N>
-int CopyText(char (&dest)[N], const char* text)
-{
-    const size_t n = text ? strnlen(text, N - 1) : 0;
-    std::memcpy(dest, text ? text : "", n);
-    dest[n] = '\0';
-    return static_cast<int>(n);
-}
 
 // The text starting at pos, up to its zero byte or the buffer's end.
 std::string TextAt(const char* buffer, size_t size, size_t pos)
@@ -42,7 +34,7 @@ int MOpenDialog::Show(host::Hwnd owner)
                                                             static_cast<int>(ofn.nFilterIndex), szFileName, ofn.Flags);
     if (!chosen.chosen || chosen.path.size() >= sizeof szFileName)
         return MERR_DIALOG;
-    CopyText(szFileName, chosen.path.c_str());
+    MStrings().Copy(szFileName, chosen.path.c_str());
     ofn.nFileOffset = chosen.name_offset;
     ofn.nFileExtension = chosen.ext_offset;
     return 1;
@@ -57,7 +49,7 @@ MResult MOpenDialog::SetFileNameFromResource(int id)
 
 MResult MOpenDialog::SetFileName(const char* text)
 {
-    CopyText(szFileName, text);
+    MStrings().Copy(szFileName, text ? text : "");
     return MRES_OK;
 }
 
@@ -74,7 +66,8 @@ MResult MOpenDialog::SetFilterFromResource(int id)
 
 MResult MOpenDialog::SetFilter(const char* text)
 {
-    SplitFilter(szFilter, CopyText(szFilter, text));
+    // Copy counts the terminator; the split runs over the characters.
+    SplitFilter(szFilter, MStrings().Copy(szFilter, text ? text : "") - 1);
     return MRES_OK;
 }
 
@@ -115,8 +108,7 @@ void MOpenDialog::GetFileSpec(MFileSpec* out)
     std::memcpy(out->szDir, szFileName, dirLength);
     out->szDir[dirLength] = '\0';
     const size_t offset = std::min<size_t>(ofn.nFileOffset, sizeof szFileName - 1);
-    std::strncpy(out->szName, szFileName + offset, sizeof out->szName - 1);
-    out->szName[sizeof out->szName - 1] = '\0';
+    MStrings().Copy(out->szName, szFileName + offset);
 }
 
 void MOpenDialog::GetExtension(char out[4])

@@ -14,18 +14,6 @@ bool ToTextureTexel(uint32_t format, uint32_t rgba, uint32_t* texel)
     return true;
 }
 
-// The opaque-pixel rule: alpha at least half, any alpha nibble, the alpha
-// bit; formats without alpha are never opaque.
-bool IsOpaqueTexel(uint32_t format, uint32_t texel)
-{
-    switch (format) {
-    case host::A8R8G8B8: return (texel >> 24) >= 128;
-    case host::A4R4G4B4: return (texel & 0xF000) != 0;
-    case host::A1R5G5B5: return (texel & 0x8000) != 0;
-    default: return false;
-    }
-}
-
 }  // namespace
 
 MTexture::MTexture(int width, int height) : pTexture(nullptr), nFormat(0) { CreateTexture(width, height, 1); }
@@ -153,18 +141,23 @@ int MTexture::IsTransparentAt(int x, int y)
     const auto* bits = static_cast<const uint8_t*>(Lock(nullptr, &pitch, 0));
     if (!bits)
         return 0;
-    const int bytes = host::format_bytes(pTexture->format());
-    uint32_t texel = 0;
-    if (x < pTexture->width() && y < pTexture->height()) {
-        const uint8_t* p = bits + static_cast<size_t>(y) * pitch + static_cast<size_t>(x) * bytes;
-        if (bytes == 4) {
-            std::memcpy(&texel, p, 4);
-        } else {
-            uint16_t t16;
-            std::memcpy(&t16, p, 2);
-            texel = t16;
-        }
-    }
+    int opaque = 0;
+    if (x < pTexture->width() && y < pTexture->height())
+        opaque = IsOpaqueTexel(nFormat, bits + static_cast<size_t>(y) * pitch +
+                                            static_cast<size_t>(x) * TexelBytes(pTexture->format()));
     UnLock(0);
-    return IsOpaqueTexel(nFormat, texel) ? 0 : 1;
+    return opaque ? 0 : 1;
 }
+
+int MTexture::IsOpaqueTexel(uint32_t format, const uint8_t* texel)
+{
+    // Texels are stored little-endian: the alpha bits sit in the last byte.
+    switch (format) {
+    case host::A8R8G8B8: return texel[3] >= 128;
+    case host::A4R4G4B4: return (texel[1] >> 4) != 0;
+    case host::A1R5G5B5: return (texel[1] & 0x80) != 0;
+    default: return 0;
+    }
+}
+
+int MTexture::TexelBytes(uint32_t format) { return host::format_bytes(static_cast<host::Format>(format)); }

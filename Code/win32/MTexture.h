@@ -36,6 +36,11 @@ public:
     // rule of the format, or lies outside the image; 0 when opaque or when
     // the texture cannot be read.
     int IsTransparentAt(int x, int y);
+    // The opaque-pixel rule: alpha byte 128 or more (A8R8G8B8), alpha nibble
+    // not 0 (A4R4G4B4), alpha bit set (A1R5G5B5); never for other formats.
+    static int IsOpaqueTexel(uint32_t format, const uint8_t* texel);
+    // Bytes of one texel of a format.
+    static int TexelBytes(uint32_t format);
 
     host::Texture* GetTexture() { return pTexture; }
     uint32_t GetFormat() { return nFormat; }

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "LevelTextBuilder.h"
 #include "calvost/ALevelTable.h"
 #include "calvost/ALevelText.h"
+#include "support/LevelTextBuilder.h"
 #include "support/TestEnv.h"
 #include "win32/MFileSpec.h"
 
@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NoRows", "rows", "0", 0, "rows 0"},
         BadCase{"ZeroRowPitch", "rowpitch", "0", 0, "row pitch 0 is not above 0"},
         BadCase{"NegativeColumnPitch", "colpitch", "-58", 0, "column pitch -58"},
-        BadCase{"CarType4", "cars", "2\n0002070\n0302470", 2, "car 2: type 4 is not 0, 1, 2, 3 or 6"},
+        BadCase{"CarType4", "cars", "2\n0002070\n0302470", 2,
+                "car 2: type 4 is not 0, 1, 2, 3 or 6"},
         BadCase{"CarType7", "cars", "1\n0002770", 1, "type 7"},
         BadCase{"FlagColour5", "flags", "2\n00000301\n02015301", 2, "flag 2: colour 5"},
         BadCase{"RiverOrientation2", "rivers", "1\n002", 1, "river 1: orientation 2 is not 1 or 3"},
@@ -143,8 +144,7 @@ TEST(LevelFile, BadPuzzleIsRefusedWithItsFileAndLine)
     MFileSpec bad = PuzzleSpec("bad.puz", builder.Build());
     EXPECT_EQ(1, table.LoadLevelFile(bad));
     const std::string expected = "bad.puz: level 0, line " +
-                                 std::to_string(builder.LineOf("cars")) +
-                                 ": car count 20 is above 16";
+        std::to_string(builder.LineOf("cars")) + ": car count 20 is above 16";
     EXPECT_EQ(expected, table.GetFaultText());
     EXPECT_STREQ("Kept", table.GetRecord(0).szName);
 }

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "LevelTextBuilder.h"
 #include "calvost/ALevelTable.h"
 #include "common/CException.h"
 #include "common/CFileMM.h"
 #include "support/ContainerBuilder.h"
+#include "support/LevelTextBuilder.h"
 #include "support/TestEnv.h"
 #include "win32/MFileSpec.h"
 
@@ -62,8 +62,9 @@ protected:
 TEST_F(LevelList, ReadsTheCountThenEveryLevel)
 {
     // An odd-sized count chunk carries a pad byte; the chunk's rest is skipped.
-    ListRead r(DataContainer({Chunk(CODE_FILE, "# levels\n3\nignored"), Chunk(CODE_FILE, LevelNamed("Zero")),
-                              Chunk(CODE_FILE, LevelNamed("One")), Chunk(CODE_FILE, LevelNamed("Two"))}));
+    ListRead r(DataContainer(
+        {Chunk(CODE_FILE, "# levels\n3\nignored"), Chunk(CODE_FILE, LevelNamed("Zero")),
+         Chunk(CODE_FILE, LevelNamed("One")), Chunk(CODE_FILE, LevelNamed("Two"))}));
     ASSERT_EQ(0, r.line) << r.table.GetFaultText();
     EXPECT_EQ(3, nLevelCount);
     EXPECT_STREQ("One", r.table.GetLevelName(1));
@@ -92,21 +93,27 @@ const char* const kGame = "Code/calvost/AGameCalvost";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadLevelList,
-    testing::Values(
-        ListFault{"FirstChunkNotText", {Chunk(CODE_RGBA, "1\n"), Chunk(CODE_FILE, LevelNamed("A"))}, kGame, 748},
-        ListFault{"CountZero", {Chunk(CODE_FILE, "0\n")}, kGame, 754},
-        ListFault{"CountWithoutDigits", {Chunk(CODE_FILE, "levels\n")}, kGame, 754},
-        ListFault{"CountAboveTheTable", {Chunk(CODE_FILE, "102\n")}, kGame, 754},
-        ListFault{"CountNegative", {Chunk(CODE_FILE, "-4\n")}, kGame, 754},
-        ListFault{"LevelChunkNotText", {Chunk(CODE_FILE, "1\n"), Chunk(CODE_WAVE, LevelNamed("A"))}, kGame, 776},
-        ListFault{"LevelTextUnsound",
-                  {Chunk(CODE_FILE, "1\n"), Chunk(CODE_FILE, LevelTextBuilder().Set("rows", "34").Build())},
-                  kGame,
-                  776},
-        ListFault{"FewerLevelsThanCounted",
-                  {Chunk(CODE_FILE, "2\n"), Chunk(CODE_FILE, LevelNamed("A"))},
-                  "Code/common/CFileIFF",
-                  189}),
+    testing::Values(ListFault{"FirstChunkNotText",
+                              {Chunk(CODE_RGBA, "1\n"), Chunk(CODE_FILE, LevelNamed("A"))},
+                              kGame,
+                              748},
+                    ListFault{"CountZero", {Chunk(CODE_FILE, "0\n")}, kGame, 754},
+                    ListFault{"CountWithoutDigits", {Chunk(CODE_FILE, "levels\n")}, kGame, 754},
+                    ListFault{"CountAboveTheTable", {Chunk(CODE_FILE, "102\n")}, kGame, 754},
+                    ListFault{"CountNegative", {Chunk(CODE_FILE, "-4\n")}, kGame, 754},
+                    ListFault{"LevelChunkNotText",
+                              {Chunk(CODE_FILE, "1\n"), Chunk(CODE_WAVE, LevelNamed("A"))},
+                              kGame,
+                              776},
+                    ListFault{"LevelTextUnsound",
+                              {Chunk(CODE_FILE, "1\n"),
+                               Chunk(CODE_FILE, LevelTextBuilder().Set("rows", "34").Build())},
+                              kGame,
+                              776},
+                    ListFault{"FewerLevelsThanCounted",
+                              {Chunk(CODE_FILE, "2\n"), Chunk(CODE_FILE, LevelNamed("A"))},
+                              "Code/common/CFileIFF",
+                              189}),
     [](const testing::TestParamInfo<ListFault>& info) { return std::string(info.param.label); });
 
 TEST_F(LevelList, TextRunningPastItsChunkIsRefusedUnread)

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "LevelTextBuilder.h"
 #include "calvost/ALevelReader.h"
 #include "calvost/ALevelTable.h"
 #include "calvost/ALevelText.h"
+#include "support/LevelTextBuilder.h"
 
 namespace {
 
@@ -34,8 +34,14 @@ int StepOf(LevelFieldKind kind, int list = -1)
     return -1;
 }
 
-std::string Entry(const ItemEntry& entry) { return std::string(entry.rgch, strnlen(entry.rgch, 8)); }
-std::string Entry(const FlagEntry& entry) { return std::string(entry.rgch, strnlen(entry.rgch, 16)); }
+std::string Entry(const ItemEntry& entry)
+{
+    return std::string(entry.rgch, strnlen(entry.rgch, 8));
+}
+std::string Entry(const FlagEntry& entry)
+{
+    return std::string(entry.rgch, strnlen(entry.rgch, 16));
+}
 
 TEST(LevelReader, ReadsEveryStepOfTheBaseText)
 {
@@ -76,9 +82,8 @@ TEST_P(LevelName, FirstBackslashRBecomesALineBreak)
 INSTANTIATE_TEST_SUITE_P(Cases, LevelName,
                          testing::Values(NameCase{"Abcd\\rEfghij", "Abcd\rEfghij"},
                                          NameCase{"One\\rTwo\\rThree", "One\rTwo\\rThree"},
-                                         NameCase{"A\\b\\rc", "A\\b\rc"},
-                                         NameCase{"X", "X"}, NameCase{"\\r", "\r"},
-                                         NameCase{"End\\", "End\\"},
+                                         NameCase{"A\\b\\rc", "A\\b\rc"}, NameCase{"X", "X"},
+                                         NameCase{"\\r", "\r"}, NameCase{"End\\", "End\\"},
                                          NameCase{"Plain name", "Plain name"}));
 
 TEST(LevelReader, ElevenCharacterNameKeepsItsBreakFifth)
@@ -99,8 +104,7 @@ TEST(LevelReader, CommentsStandBeforeValuesButAreDataBetweenEntries)
     EXPECT_EQ(40, before.rec.lCarReserve);
 
     // ...between entries and between map rows they are taken as data.
-    Read between(
-        LevelTextBuilder().Set("cars", "2\n0002070\n# not a comment\n0302170").Build());
+    Read between(LevelTextBuilder().Set("cars", "2\n0002070\n# not a comment\n0302170").Build());
     EXPECT_EQ("# not a", Entry(between.rec.rgCarEntry[1]).substr(0, 7));
     Read mapped(LevelTextBuilder().Set("map", "DBC\n C0C\nDBD\nBB0").Build());
     EXPECT_EQ(' ', mapped.rec.rgchMap[1][0]);

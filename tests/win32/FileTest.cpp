@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
+#include <unistd.h>
 
 #include "common/CException.h"
 #include "support/TestEnv.h"
@@ -139,6 +141,40 @@ TEST(FileMMIO, RaisePoints)
         MFileMMIO file;
         EXPECT_EQ(c.line, RaisedLine([&] { c.step(file); })) << c.what;
     }
+}
+
+// /dev/full takes every byte into the stream's buffer and fails when the
+// buffer is written out: a write larger than the buffer fails at once.
+TEST(FileMMIO, WriteErrorsRaiseAndAFailedCloseLetsGoOfTheFile)
+{
+    char device[] = "/dev/full";
+    if (access(device, W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full on this system";
+    const std::string big(1 << 16, 'x');
+    struct Case {
+        const char* what;
+        int line;
+        std::function<void(MFileMMIO&)> step;
+    };
+    const Case cases[] = {
+        {"Write", 287, [&](MFileMMIO& f) { f.Write(big.data(), long(big.size())); }},
+        {"WriteChecked", 299, [&](MFileMMIO& f) { f.WriteChecked(big.data(), long(big.size())); }},
+        {"WriteString", 311, [&](MFileMMIO& f) { f.WriteString(big.c_str()); }},
+        {"Flush", 374, [](MFileMMIO& f) { f.WriteByte(1); f.Flush(); }},
+    };
+    for (const Case& c : cases) {
+        MFileMMIO file;
+        ASSERT_EQ(MRES_OK, file.Open(device, BFILE_CREATE, BFILE_LITTLE_ENDIAN)) << c.what;
+        EXPECT_EQ(c.line, RaisedLine([&] { c.step(file); })) << c.what;
+    }
+    // The stream is gone after a failed close: the object can open again,
+    // and its destructor does not close the stream a second time.
+    MFileMMIO file;
+    file.Open(device, BFILE_CREATE, BFILE_LITTLE_ENDIAN);
+    file.WriteByte(1);
+    EXPECT_EQ(127, RaisedLine([&] { file.Close(); }));
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(MRES_OK, file.Open(device, BFILE_CREATE, BFILE_LITTLE_ENDIAN));
 }
 
 TEST(FileMMIO, FailedSecondOpenLeavesTheFirstOpen)

@@ -231,6 +231,22 @@ TEST_F(Fonts, TheGameSevenFontsAndNoNinth)
     }
 }
 
+TEST_F(Fonts, TextureSideGrowsAbove20And40Points)
+{
+    host::test::stub_glyphs(true);
+    MakeFonts();
+    const struct {
+        int points, side;
+    } cases[] = {{1, 256}, {20, 256}, {21, 512}, {40, 512}, {41, 1024}, {72, 1024}};
+    for (const auto& c : cases) {
+        MFont font("Arial", c.points, MFONT_BOLD);
+        EXPECT_EQ(MRES_OK, font.CreateGlyphTexture(pDevice->GetDevice())) << c.points;
+        EXPECT_EQ(c.side, font.nTextureWidth) << c.points;
+        EXPECT_EQ(c.side, font.nTextureHeight) << c.points;
+        EXPECT_EQ(1.0f, font.fScale) << c.points;
+    }
+}
+
 TEST_F(Fonts, ALostDeviceReleasesTheBuffersAndTheResetRebuildsThem)
 {
     host::test::stub_glyphs(true);

@@ -194,6 +194,36 @@ TEST_F(Sound, AFormatOtherThanPcmIsReadWithItsExtraBytesButNotPlayed)
     EXPECT_EQ(host::DSERR_BADFORMAT, Load(wave));
 }
 
+TEST_F(Sound, ABufferLargerThanItsWaveIsPaddedWithSilenceOrTheWaveAgain)
+{
+    const struct {
+        uint16_t bits;
+        std::string data;
+        int repeat;
+        std::string filled;
+    } cases[] = {
+        {8, "\x10\x20\x30", 0, "\x10\x20\x30" + std::string(5, '\x80')},
+        {16, Le16(0x0201) + Le16(0x0403), 0, Le16(0x0201) + Le16(0x0403) + std::string(4, '\0')},
+        {8, "\x10\x20\x30", 1, "\x10\x20\x30\x10\x20\x30\x10\x20"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bits << " bits, repeat " << c.repeat);
+        Container container(PcmWave(1, 22050, c.bits, c.data));
+        auto* reader = new MWaveFile;
+        ASSERT_EQ(host::S_OK, reader->Open(container.file.GetHandle(), nullptr, WAVEFILE_READ));
+        host::SoundBuffer* buffer = nullptr;
+        ASSERT_EQ(host::S_OK, host::sound_create(MSoundManager::GetInstance()->GetDirectSound(),
+                                                 host::DSBCAPS_CTRLVOLUME, 8, *reader->GetFormat(), &buffer));
+        MSound padded({buffer}, 8, reader);
+        ASSERT_EQ(host::S_OK, padded.FillBuffer(buffer, c.repeat));
+        void* bytes = nullptr;
+        uint32_t size = 0;
+        ASSERT_EQ(host::S_OK, host::sound_lock(buffer, 0, 8, &bytes, &size, nullptr, nullptr, 0));
+        EXPECT_EQ(c.filled, std::string(static_cast<const char*>(bytes), size));
+        host::sound_unlock(buffer, bytes, size, nullptr, 0);
+    }
+}
+
 TEST_F(Sound, ReadingStopsAtTheEndOfTheDataChunk)
 {
     Container c(PcmWave(1, 22050, 16, "abcd") + "tail");

@@ -1,0 +1,137 @@
+// The level packer as the build runs it: sources in file-name order, a
+// refused level fails with its file, level and line and writes nothing, and
+// the check mode prints every parsed level.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "calvost/ALevelTable.h"
+#include "common/CFileMM.h"
+#include "support/LevelTextBuilder.h"
+#include "support/TestEnv.h"
+#include "win32/MFileSpec.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using vqtest::LevelTextBuilder;
+
+struct PackRun {
+    int status = -1;
+    std::string output;  // stdout and stderr
+};
+
+PackRun Packer(const std::string& args)
+{
+    const std::string command = std::string(VQ_RUNTIME_DIR) + "/levelpack " + args + " 2>&1";
+    PackRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    std::array<char, 4096> chunk;
+    size_t got;
+    while ((got = fread(chunk.data(), 1, chunk.size(), pipe)) > 0)
+        run.output.append(chunk.data(), got);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// A folder of level sources, each named by its name line.
+std::string SourceFolder(const std::vector<std::pair<std::string, std::string>>& files)
+{
+    const std::string dir = vqtest::MakeTempDir("levels");
+    for (const auto& [name, text] : files) {
+        FILE* out = std::fopen((dir + "/" + name).c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), out);
+        std::fclose(out);
+    }
+    return dir;
+}
+
+std::string Named(const char* name) { return LevelTextBuilder().Set("name", name).Build(); }
+
+class LevelPack : public testing::Test {
+protected:
+    void TearDown() override { nLevelCount = 1; }
+};
+
+TEST_F(LevelPack, PacksAFolderInFileNameOrder)
+{
+    const std::string dir = SourceFolder({{"b.lvl", Named("Bee")},
+                                          {"10.lvl", Named("Ten")},
+                                          {"a.lvl", Named("Ay")},
+                                          {"notes.txt", "not a level"}});
+    const std::string output = dir + "/data.mm";
+    const PackRun run = Packer("-o " + output + " " + dir);
+    ASSERT_EQ(0, run.status) << run.output;
+
+    MFileSpec spec;
+    std::strcpy(spec.szDir, dir.c_str());
+    spec.SetName("data.mm");
+    CFileMM container;
+    ASSERT_EQ(0, container.Open(spec, BFILE_READ_EXISTING));
+    // Entry 0 is the level list, right after the entry table.
+    ASSERT_EQ(1, container.nEntries);
+    EXPECT_EQ(container.Tell(), container.SeekEntry(0));
+    auto table = std::make_unique<ALevelTable>();
+    ASSERT_EQ(0, table->ReadLevelList(container)) << table->GetFaultText();
+    EXPECT_EQ(3, nLevelCount);
+    EXPECT_STREQ("Ten", table->GetLevelName(0));
+    EXPECT_STREQ("Ay", table->GetLevelName(1));
+    EXPECT_STREQ("Bee", table->GetLevelName(2));
+    EXPECT_EQ(5800, table->GetRecord(2).lRoundBonus);
+}
+
+TEST_F(LevelPack, RefusedLevelNamesFileLevelAndLineAndWritesNothing)
+{
+    LevelTextBuilder bad;
+    bad.Set("cars", "20\n0002070");
+    const std::string dir = SourceFolder({{"1.lvl", Named("Good")}, {"2.lvl", bad.Build()}});
+    const std::string output = dir + "/data.mm";
+    const PackRun run = Packer("-o " + output + " " + dir);
+    EXPECT_EQ(1, run.status);
+    EXPECT_NE(std::string::npos,
+              run.output.find(dir + "/2.lvl: level 1, line " + std::to_string(bad.LineOf("cars")) +
+                              ": car count 20 is above 16"))
+        << run.output;
+    EXPECT_FALSE(fs::exists(output));
+}
+
+TEST_F(LevelPack, CheckModePrintsEveryParsedLevel)
+{
+    const std::string dir = SourceFolder({{"only.lvl", Named("One\\rTwo")}});
+    const PackRun run = Packer("--check " + dir + "/only.lvl");
+    ASSERT_EQ(0, run.status) << run.output;
+    for (const char* shown :
+         {"only.lvl: level 0", "name: \"One\\rTwo\"", "rows: 4", "board x: 257",
+          "    DBC\n    C0C\n    DBD\n    BB0\n", "car (2): 0002070 0302170",
+          "motorcycle delay: 384/256 s", "flag (2): 00000301 02011301", "round bonus base: 5000"})
+        EXPECT_NE(std::string::npos, run.output.find(shown)) << shown << "\n" << run.output;
+    EXPECT_FALSE(fs::exists(dir + "/data.mm"));
+}
+
+TEST_F(LevelPack, UsageAndCountErrors)
+{
+    EXPECT_EQ(2, Packer("").status);
+    EXPECT_EQ(2, Packer("--check").status);
+    EXPECT_EQ(2, Packer("--bogus x.lvl").status);
+    EXPECT_EQ(1, Packer("--check " + vqtest::MakeTempDir("empty")).status);
+    EXPECT_EQ(1, Packer("--check " + vqtest::TempRoot() + "/missing.lvl").status);
+
+    std::vector<std::pair<std::string, std::string>> many;
+    for (int i = 0; i < 102; ++i)
+        many.push_back({"l" + std::to_string(1000 + i) + ".lvl", Named("Many")});
+    const PackRun run = Packer("--check " + SourceFolder(many));
+    EXPECT_EQ(1, run.status);
+    EXPECT_NE(std::string::npos, run.output.find("102 levels")) << run.output;
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+// The packer's check mode: one parsed level, step by step as its text
+// lists them.
+#include <ostream>
+
+#include "calvost/LevelRecord.h"
+
+namespace levelpack {
+
+void PrintLevel(std::ostream& out, const LevelRecord& record);
+
+}  // namespace levelpack
