@@ -191,6 +191,23 @@ TEST_F(ScreenTest, CloseRequestsQuitAndPendingChangesFreezeTheScreen)
     delete other;
 }
 
+TEST_F(ScreenTest, RenderAndMoveDrawBottomUpWithoutUpdating)
+{
+    Log draws;
+    scene->name = "bottom";
+    scene->pDrawLog = &draws;
+    auto* top = new TestScene(&screen);
+    top->name = "top";
+    top->pDrawLog = &draws;
+    top->SetRect({0, 0, 100, 100}, 0, 0);  // a device-sized top would hide the bottom
+    EXPECT_EQ(MRES_OK, screen.Render());
+    screen.OnMove(30, 40);
+    EXPECT_EQ((Log{"bottom", "top", "bottom", "top"}), draws);
+    EXPECT_EQ(30, screen.nClientX);
+    EXPECT_TRUE(scene->elapsed.empty() && top->elapsed.empty()) << "no scene logic ran";
+    delete top;
+}
+
 TEST_F(ScreenTest, DeactivationFreezesTimeAndReactivationResumes)
 {
     screen.RunFrame(kFrame);
