@@ -1,6 +1,8 @@
 #include "support/ContainerBuilder.h"
 
 #include "common/CFileIFF.h"
+#include "vqtools/Container.h"
+#include "vqtools/Targa.h"
 
 namespace vqtest {
 
@@ -17,37 +19,24 @@ void PutLe32(std::string& bytes, size_t offset, uint32_t value)
         bytes[offset + size_t(i)] = char(value >> (8 * i) & 0xFF);
 }
 
+namespace {
+std::string AsText(const vqtools::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+}  // namespace
+
 std::string Chunk(uint32_t code, const std::string& payload)
 {
-    std::string out = Le32(code) + Le32(uint32_t(payload.size())) + payload;
-    if (payload.size() & 1)
-        out += '\0';
-    return out;
+    return AsText(vqtools::EncodeChunk(code, std::span(reinterpret_cast<const uint8_t*>(payload.data()), payload.size())));
 }
 
 std::string Targa(int width, int height, int originX, int originY,
                   const std::vector<uint32_t>& pixels)
 {
-    std::string out(18, '\0');
-    out[2] = 2;  // uncompressed true colour
-    auto put16 = [&](size_t at, int v) {
-        out[at] = char(v & 0xFF);
-        out[at + 1] = char(v >> 8 & 0xFF);
-    };
-    put16(8, originX);
-    put16(10, originY);
-    put16(12, width);
-    put16(14, height);
-    out[16] = 32;
-    out[17] = 0x28;  // top row first, 8 alpha bits
-    for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
-        const uint32_t p = i < pixels.size() ? pixels[i] : 0xFFFFFFFFu;
-        out += char(p >> 8 & 0xFF);   // blue
-        out += char(p >> 16 & 0xFF);  // green
-        out += char(p >> 24 & 0xFF);  // red
-        out += char(p & 0xFF);        // alpha
-    }
-    return out;
+    vqtools::Image image(width, height);
+    image.originX = originX;
+    image.originY = originY;
+    for (size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = i < pixels.size() ? pixels[i] : 0xFFFFFFFFu;
+    return AsText(vqtools::EncodeTarga(image, vqtools::TargaDepth::Rgba32, vqtools::TargaPacking::Raw));
 }
 
 std::string ImageChunk(const std::string& targa) { return Chunk(CODE_RGBA, targa); }

@@ -30,7 +30,7 @@ struct PackRun {
 
 PackRun Packer(const std::string& args)
 {
-    const std::string command = std::string(VQ_RUNTIME_DIR) + "/levelpack " + args + " 2>&1";
+    const std::string command = std::string(VQ_LEVEL_PACKER) + " " + args + " 2>&1";
     PackRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)

@@ -4,46 +4,20 @@
 #include <cstdio>
 #include <fstream>
 
+#include "vqtools/Container.h"
+
 namespace levelpack {
 namespace {
 
-// Chunk codes as they stand on disk (the reader takes them as little-endian
-// words, so each name is stored reversed).
-constexpr char kContainer[] = "FFIR";
-constexpr char kForm[] = "LFMM";
-constexpr char kMap[] = " pam";
-constexpr char kText[] = "elif";
-
-void PutLe32(std::string& out, uint32_t value)
+// One entry, the level list, starting right after the table.
+vqtools::Bytes ContainerBytes(const std::vector<std::string>& texts)
 {
-    for (int i = 0; i < 4; ++i)
-        out += char((value >> (8 * i)) & 0xFF);
-}
-
-void PutChunk(std::string& out, const char* code, const std::string& payload)
-{
-    out.append(code, 4);
-    PutLe32(out, uint32_t(payload.size()));
-    out += payload;
-    if (payload.size() & 1)
-        out += '\0';
-}
-
-std::string ContainerBytes(const std::vector<std::string>& texts)
-{
-    std::string chunks;
+    vqtools::ContainerWriter writer(1);
+    writer.BeginEntry(0);
     for (const std::string& text : texts)
-        PutChunk(chunks, kText, text);
-    // The one entry starts right after the table: header 12, table chunk 16.
-    std::string table;
-    PutLe32(table, 1);
-    PutLe32(table, 12 + 16);
-    std::string body(kForm, 4);
-    PutChunk(body, kMap, table);
-    body += chunks;
-    std::string bytes(kContainer, 4);
-    PutLe32(bytes, uint32_t(body.size()));
-    return bytes + body;
+        writer.AddChunk(vqtools::kCodeText,
+                        std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    return writer.Finish();
 }
 
 }  // namespace
@@ -51,11 +25,11 @@ std::string ContainerBytes(const std::vector<std::string>& texts)
 bool WriteDataContainer(const std::string& path, const std::vector<std::string>& texts,
                         std::string* error)
 {
-    const std::string bytes = ContainerBytes(texts);
+    const vqtools::Bytes bytes = ContainerBytes(texts);
     const std::string temporary = path + ".part";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), std::streamsize(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         if (!out.flush()) {
             *error = "cannot write " + temporary;
             return false;
