@@ -4,6 +4,7 @@
 
 #include "common/CCollisionMgr.h"
 #include "common/CScreen.h"
+#include "common/CSprite.h"
 #include "win32/AppTimer.h"
 #include "win32/MDevice.h"
 
@@ -85,6 +86,14 @@ void CScene::InitFields(int onTop)
 CScene::~CScene()
 {
     DeleteAllActors();
+    // A later scene may be made at this address: it must not inherit the
+    // press, key or capture this one saw.
+    if (pCaptureScene == this)
+        SetCapture(nullptr);
+    if (pButtonScene == this)
+        pButtonScene = nullptr;
+    if (pKeyScene == this)
+        pKeyScene = nullptr;
     if (pBelow)
         pBelow->pAbove = pAbove;
     else
@@ -126,8 +135,11 @@ int CScene::OnKeyDown(int key)
     switch (key) {
     case 19:  // Pause
         if (bPausable) {
-            bUserPaused = !bUserPaused;
+            // The flag follows the outcome, so a scene paused for another
+            // reason and resumed by the key is not marked as paused by the user.
             TogglePause(1);
+            bUserPaused = bPaused;
+            pScreen->ToggleMusic();
         }
         return 1;
     case 27:  // Escape
@@ -186,6 +198,7 @@ int CScene::OnEscape()
 {
     if (bHelpShown) {
         HideHelp();
+        pScreen->ResumeMusic();
         Resume();
     }
     return 1;
@@ -194,7 +207,11 @@ int CScene::OnEscape()
 int CScene::CanResume() { return !bUserPaused; }
 void CScene::EmptyHookC() {}
 void CScene::Pause(int) { bPaused = 1; }
-void CScene::Resume() { bPaused = 0; }
+void CScene::Resume()
+{
+    bPaused = 0;
+    bUserPaused = 0;  // whatever resumed the scene ended the user's pause
+}
 
 void CScene::TogglePause(int flag)
 {
@@ -384,4 +401,131 @@ void CScene::InvalidateAll()
 {
     for (CScene* scene = pBottomScene; scene; scene = scene->pAbove)
         scene->Invalidate(nullptr);
+}
+
+// Input routing: the capture holder, else the nearest willing actor under
+// the pointer, else the top scene's handler.
+
+int CScene::DispatchMouse(SceneEventRecord* event)
+{
+    CScene* scene = pCaptureActor ? pCaptureScene : pTopScene;
+    return scene ? scene->HitTestMouse(event) : 0;
+}
+
+int CScene::HitTestMouse(SceneEventRecord* event)
+{
+    if (this == pCaptureScene && pCaptureActor)
+        return pCaptureActor->OnMouse(event);
+    if (event->nType != EV_MOUSEMOVE) {
+        const int x = event->nX, y = event->nY;
+        for (CActor* actor = pFirstActor; actor; actor = actor->pNext) {
+            if (actor->bHidden || actor->vPosition.z >= DEPTH_NO_MOUSE)
+                continue;
+            const ActorRect& r = actor->rcBounds;
+            if (x < r.left || x >= r.right || y < r.top || y >= r.bottom)
+                continue;
+            if (!actor->WantsMouse(event))
+                continue;
+            CSprite* sprite = actor->GetSprite();
+            if (sprite) {
+                const uint32_t mirror = actor->nMirror;
+                const int mirrorX = mirror == MIRROR_X || mirror == MIRROR_XY;
+                const int mirrorY = mirror == MIRROR_Y || mirror == MIRROR_XY;
+                if (sprite->IsTransparentAt(x - r.left, y - r.top, mirrorY, mirrorX))
+                    continue;
+            }
+            return actor->OnMouse(event);
+        }
+    }
+    return RouteEvent(event->nType, event->nX, event->nY);
+}
+
+int CScene::RouteEvent(int type, int x, int y)
+{
+    switch (type) {
+    case EV_MOUSEMOVE: RouteMouseMove(x, y); return 1;
+    case EV_NCMOUSEMOVE: RouteNcMouseMove(x, y); return 1;
+    case EV_LBUTTONDOWN: RouteLButtonDown(x, y); return 1;
+    case EV_LBUTTONUP: RouteLButtonUp(x, y); return 1;
+    case EV_LBUTTONDBLCLK: RouteLButtonDblClk(x, y); return 1;
+    case EV_RBUTTONDOWN: RouteRButtonDown(x, y); return 1;
+    case EV_RBUTTONUP: RouteRButtonUp(x, y); return 1;
+    case EV_RBUTTONDBLCLK: RouteRButtonDblClk(x, y); return 1;
+    default: return 0;
+    }
+}
+
+void CScene::RouteLButtonDown(int x, int y)
+{
+    bLeftHeld = 1;
+    pButtonScene = pTopScene;
+    pTopScene->OnLButtonDown(x, y);
+}
+
+void CScene::RouteLButtonUp(int x, int y)
+{
+    bLeftHeld = 0;
+    if (pTopScene == pButtonScene)
+        pTopScene->OnLButtonUp(x, y);
+}
+
+void CScene::RouteRButtonDown(int x, int y)
+{
+    bRightHeld = 1;
+    pButtonScene = pTopScene;
+    pTopScene->OnRButtonDown(x, y);
+}
+
+void CScene::RouteRButtonUp(int x, int y)
+{
+    bRightHeld = 0;
+    if (pTopScene == pButtonScene)
+        pTopScene->OnRButtonUp(x, y);
+}
+
+void CScene::RouteLButtonDblClk(int x, int y)
+{
+    bLeftHeld = 0;
+    pButtonScene = pTopScene;
+    pTopScene->OnLButtonDblClk(x, y);
+}
+
+void CScene::RouteRButtonDblClk(int x, int y)
+{
+    bRightHeld = 0;
+    pButtonScene = pTopScene;
+    pTopScene->OnRButtonDblClk(x, y);
+}
+
+void CScene::RouteMouseMove(int x, int y) { pTopScene->OnMouseMove(x, y); }
+void CScene::RouteNcMouseMove(int x, int y) { pTopScene->OnNcMouseMove(x, y); }
+
+int CScene::SendKeyDown(int key)
+{
+    if (!pTopScene)
+        return 1;
+    pKeyScene = pTopScene;
+    return pTopScene->OnKeyDown(key);
+}
+
+int CScene::SendKeyUp(int key)
+{
+    if (!pTopScene || pTopScene != pKeyScene)
+        return 1;
+    return pTopScene->OnKeyUp(key);
+}
+
+int CScene::SendSysKeyDown(int key)
+{
+    if (!pTopScene)
+        return 1;
+    pKeyScene = pTopScene;
+    return pTopScene->OnSysKeyDown(key);
+}
+
+int CScene::SendSysKeyUp(int key)
+{
+    if (!pTopScene || pTopScene != pKeyScene)
+        return 1;
+    return pTopScene->OnSysKeyUp(key);
 }

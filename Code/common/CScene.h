@@ -22,12 +22,25 @@ enum SceneKind : int {
     SCENE_GAME = 13,
 };
 
+// The mouse events the screen hands to the scenes.
+enum SceneEvent : int {
+    EV_MOUSEMOVE = 1,
+    EV_NCMOUSEMOVE = 2,
+    EV_LBUTTONDOWN = 3,
+    EV_LBUTTONUP = 4,
+    EV_LBUTTONDBLCLK = 5,
+    EV_RBUTTONDOWN = 6,
+    EV_RBUTTONUP = 7,
+    EV_RBUTTONDBLCLK = 8,
+};
+
 // A mouse event as the screen hands it on: SceneEvent type 1..8 and the
-// pointer in client pixels, read unsigned.
+// pointer in client pixels, signed, so a captured drag left of or above the
+// client area stays there.
 struct SceneEventRecord {
     int nType = 0;
-    uint16_t nX = 0;
-    uint16_t nY = 0;
+    int16_t nX = 0;
+    int16_t nY = 0;
 };
 
 class CScene {
@@ -130,6 +143,30 @@ public:
     static MResult DrawAll();
     static void InvalidateAll();
 
+    // Input routing. The scene holding the capture, else the top scene,
+    // hit-tests the event; 0 without any scene.
+    static int DispatchMouse(SceneEventRecord* event);
+    // The capture holder's answer, else the first willing actor's under the
+    // pointer (front to back, opaque pixels only; moves are never tested),
+    // else 1 after the top scene's handler; 0 for a type outside 1..8.
+    int HitTestMouse(SceneEventRecord* event);
+    // The top scene's handler; button releases only when the top scene saw
+    // the press. The held flags are this scene's.
+    void RouteLButtonDown(int x, int y);
+    void RouteLButtonUp(int x, int y);
+    void RouteRButtonDown(int x, int y);
+    void RouteRButtonUp(int x, int y);
+    void RouteLButtonDblClk(int x, int y);
+    void RouteRButtonDblClk(int x, int y);
+    void RouteMouseMove(int x, int y);
+    void RouteNcMouseMove(int x, int y);
+    // Keys go to the top scene (which becomes the key scene); a release
+    // only while it is still the key scene, else 1. 1 without any scene.
+    static int SendKeyDown(int key);
+    static int SendKeyUp(int key);
+    static int SendSysKeyDown(int key);
+    static int SendSysKeyUp(int key);
+
     CScene* pBelow = nullptr;
     CScene* pAbove = nullptr;
     int nUserValue;
@@ -168,6 +205,9 @@ protected:
     int IsFrozen() const;
     // Seconds since *last (0 while frozen), capped; *last := now.
     CFixed Elapsed(CFixed* last) const;
+    // Calls the Route function of a mouse event type; 1, or 0 for a type
+    // outside 1..8.
+    int RouteEvent(int type, int x, int y);
 };
 
 // The scene list and the routing state.

@@ -20,25 +20,11 @@ namespace vqtest {
 // multiples of 1/256 s).
 void AdvanceClock(CFixed seconds);
 
-// A screen with no containers; active, not minimised. The mouse and key
-// messages are swallowed.
+// A screen with no containers; active, not minimised.
 class TestScreen : public CScreen {
 public:
     TestScreen() { bActive = 1; }
     int Open() override { return 0; }
-    int OnSetCursor() override { return 0; }
-    void OnMouseMove(int, int) override {}
-    void OnNcMouseMove(int, int) override {}
-    void OnLButtonDown(int, int) override {}
-    void OnLButtonDblClk(int, int) override {}
-    void OnRButtonDown(int, int) override {}
-    void OnRButtonDblClk(int, int) override {}
-    void OnLButtonUp(int, int) override {}
-    void OnRButtonUp(int, int) override {}
-    int OnKeyDown(int) override { return 1; }
-    int OnKeyUp(int) override { return 1; }
-    int OnSysKeyDown(int) override { return 1; }
-    int OnSysKeyUp(int) override { return 1; }
 
     // Advances the clock by dt, then one idle step (Tick).
     void RunFrame(CFixed dt);
