@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "common/CActorFade.h"
 #include "common/CCollisionMgr.h"
 #include "common/CScreen.h"
 #include "common/CSprite.h"
 #include "win32/AppTimer.h"
 #include "win32/MDevice.h"
+#include "win32/MFontManager.h"
 
 CScene* pTopScene = nullptr;
 CScene* pBottomScene = nullptr;
@@ -351,6 +353,10 @@ int CScene::DrawRect(const ActorRect& clip)
         actor->bDrawn = 1;
         ++pCollisionMgr->nDrawnCount;
     }
+    // The fade covers every scene, so only the top one draws it, last.
+    CActorFade* fade = CActorFade::Instance();
+    if (this == pTopScene && fade && Overlaps(clip, fade->rcBounds))
+        fade->Draw(Overlap(clip, fade->rcBounds));
     return device->SpriteEnd();
 }
 
@@ -529,3 +535,55 @@ int CScene::SendSysKeyUp(int key)
         return 1;
     return pTopScene->OnSysKeyUp(key);
 }
+
+namespace {
+const CFixVector kFadePosition(CFixed(), CFixed(), CFixed(10));
+
+MTextSize TextExtent(const char* text, int font)
+{
+    MTextSize size{0, 0};
+    MFontManager* fonts = MFontManager::GetInstance();
+    if (fonts && font >= 0 && font < fonts->nFontCount && fonts->rgpFont[font])
+        fonts->rgpFont[font]->GetTextExtent(text, &size);
+    return size;
+}
+}  // namespace
+
+void CScene::FadeIn()
+{
+    if (CActorFade* fade = CActorFade::Get(this, kFadePosition))
+        fade->StartFadeIn(1);
+}
+
+void CScene::FadeOut(int random, uint32_t colour)
+{
+    if (CActorFade* fade = CActorFade::Get(this, kFadePosition))
+        fade->StartFadeOut(random, colour);
+}
+
+int CScene::IsFadingIn()
+{
+    CActorFade* fade = CActorFade::Get(this, kFadePosition);
+    return fade && fade->bFadingIn;
+}
+
+int CScene::IsFadingOut()
+{
+    CActorFade* fade = CActorFade::Get(this, kFadePosition);
+    return fade && fade->bFadingOut;
+}
+
+int CScene::IsFadeInDone()
+{
+    CActorFade* fade = CActorFade::Get(this, kFadePosition);
+    return !fade || fade->bFadeInDone;
+}
+
+int CScene::IsFadeOutDone()
+{
+    CActorFade* fade = CActorFade::Get(this, kFadePosition);
+    return !fade || fade->bFadeOutDone;
+}
+
+int CScene::GetTextWidth(const char* text, int font) { return TextExtent(text, font).cx; }
+int CScene::GetTextHeight(const char* text, int font) { return TextExtent(text, font).cy; }

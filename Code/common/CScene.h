@@ -130,6 +130,21 @@ public:
     // MAX_FRAME_TIME, never negative.
     void UpdateActors();
 
+    // The screen fade, made in this scene at (0, 0, 10.0) when none exists
+    // yet. FadeIn starts from the last random fade-out colour; FadeOut goes
+    // to a random colour or to the given one (0xRRGGBB).
+    void FadeIn();
+    void FadeOut(int random, uint32_t colour);
+    int IsFadingIn();
+    int IsFadingOut();
+    // 1 when no fade can be made, so that nobody waits for one.
+    int IsFadeInDone();
+    int IsFadeOutDone();
+    // Size in pixels of a text in the font manager's font of that index; 0
+    // without such a font.
+    int GetTextWidth(const char* text, int font);
+    int GetTextHeight(const char* text, int font);
+
     // Gives the mouse capture to an actor (its scene) or releases it.
     static void SetCapture(CActor* actor);
     // One frame: every scene's actors, draw and collide, every scene's logic.

@@ -1,0 +1,147 @@
+#include "common/CEditBox.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/CScene.h"
+
+namespace {
+constexpr uint32_t kCaretColour = 0xff00ffff;
+constexpr CFixed kCaretBlink = CFixed(0.75);
+constexpr int kCaretRaise = 3;  // the caret sits this much above the box's position
+constexpr int kCaretBack = 3;   // and this much left of the measured text end
+
+ButtonTextDesc CaretText(int shadow)
+{
+    ButtonTextDesc text;
+    text.pText = "";
+    text.nMaxLength = 8;
+    text.nHAlign = 2;
+    text.nVAlign = 0;
+    text.nFont = 0;
+    text.nColour = kCaretColour;
+    text.bShadow = shadow;
+    return text;
+}
+
+ButtonBehaviourDesc CaretBehaviour()
+{
+    ButtonBehaviourDesc behaviour;
+    behaviour.nKind = BUTTON_LABEL;
+    behaviour.bClickable = 1;
+    behaviour.nBoxColour = kCaretColour;
+    return behaviour;
+}
+}  // namespace
+
+CEditBox::CEditBox(CScene* scene, CFixVector position, const ButtonTextDesc& text,
+                   const ButtonBehaviourDesc& behaviour)
+    : CActorButton(text, behaviour, scene, position, nullptr, 0)
+{
+    bPinned = 1;
+    const CFixVector caretAt(position.x, position.y - CFixed(kCaretRaise), position.z - CFixed(1));
+    pCaret = new CActorButton(CaretText(textDesc.bShadow), CaretBehaviour(), scene, caretAt, nullptr, 0);
+    pCaret->bPinned = 1;
+    pCaret->SetText("|");
+    pCaret->Blink(0, kCaretBlink, kCaretBlink);
+}
+
+CEditBox::~CEditBox() { pCaret = nullptr; }
+
+void CEditBox::SetText(const char* text, int stripZeros)
+{
+    if (bReadOnly)
+        return;
+    if (stripZeros)
+        while (text[0] == '0' && text[1] != '\0')
+            ++text;
+    CActorButton::SetText(text);
+    MoveCaret(int(std::strlen(pszText)));
+}
+
+void CEditBox::ShowCaret()
+{
+    pCaret->Show();
+    pCaret->Blink(0, kCaretBlink, kCaretBlink);
+}
+
+void CEditBox::SetReadOnly(int flag)
+{
+    bReadOnly = flag;
+    if (bReadOnly)
+        pCaret->Hide();
+    else
+        ShowCaret();
+}
+
+void CEditBox::Show()
+{
+    if (bReadOnly)
+        pCaret->Hide();
+    else
+        ShowCaret();
+    CActor::Show();
+}
+
+void CEditBox::Hide()
+{
+    pCaret->Hide();
+    CActor::Hide();
+}
+
+void CEditBox::ToggleHidden()
+{
+    if (bHidden)
+        Show();
+    else
+        Hide();
+}
+
+void CEditBox::Update(CFixed dt) { CActor::Update(dt); }
+
+void CEditBox::MoveCaret(int delta)
+{
+    const int length = int(std::strlen(pszText));
+    nCaret = std::clamp(nCaret + delta, 0, length);
+    SetCaret();
+}
+
+void CEditBox::SetCaret()
+{
+    const size_t n = std::min(size_t(nCaret), sizeof szMeasure - 1);
+    std::memcpy(szMeasure, pszText, n);
+    szMeasure[n] = '\0';
+    const int width = TextWidth(szMeasure, int(n));
+    pCaret->SetX(GetX() + CFixed(width - kCaretBack));
+}
+
+ActorRect OverlapRect(const ActorRect& a, const ActorRect& b)
+{
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
+ActorRect UnionRect(const ActorRect& a, const ActorRect& b)
+{
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+int SubtractRect(const ActorRect& a, const ActorRect& b, ActorRect out[4])
+{
+    const ActorRect o = OverlapRect(a, b);
+    const int top = std::max(a.top, o.top), bottom = std::min(a.bottom, o.bottom);
+    int count = 0;
+    if (a.top < o.top)
+        out[count++] = {a.left, a.top, a.right, o.top};
+    if (a.left < o.left)
+        out[count++] = {a.left, top, o.left, bottom};
+    if (o.right < a.right)
+        out[count++] = {o.right, top, a.right, bottom};
+    if (o.bottom < a.bottom)
+        out[count++] = {a.left, o.bottom, a.right, a.bottom};
+    return count;
+}
+
+int RectWidth(const ActorRect& r) { return r.right - r.left; }
+int RectHeight(const ActorRect& r) { return r.bottom - r.top; }
