@@ -43,6 +43,9 @@ public:
     StubFont()
     {
         host::test::stub_glyphs(true);
+        // A manager that an earlier measurement made without a device
+        // would have fonts without glyphs.
+        delete MFontManager::GetInstance();
         pFonts = MFontManager::CreateInstance(MDevice::GetInstance()->GetDevice());
         pFonts->AddFont("Arial", 12, 0);
     }
