@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/CBitmapFont.h"
+#include "common/CEditBox.h"
 #include "common/CNumber.h"
 #include "common/CScene.h"
 #include "common/CSprite.h"
@@ -37,12 +38,6 @@ MTextSize CharExtent(MFont* font, char c)
     if (font)
         font->GetTextExtent(text, &size);
     return size;
-}
-
-ActorRect Intersect(const ActorRect& a, const ActorRect& b)
-{
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
 }
 }  // namespace
 
@@ -344,7 +339,7 @@ void CActorButton::DrawBitmapText(int x, int y, const ActorRect& clip)
         }
         if (CSprite* glyph = bitmap->GetGlyph(code)) {
             const ActorRect place{x, y, x + glyph->nWidth, y + glyph->nHeight};
-            const ActorRect shown = Intersect(place, clip);
+            const ActorRect shown = OverlapRect(place, clip);
             if (shown.left < shown.right && shown.top < shown.bottom)
                 glyph->Draw(shown, {shown.left - x, shown.top - y, shown.right - x, shown.bottom - y}, depth, 0);
         }
