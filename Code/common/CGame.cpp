@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/CInputRecorder.h"
 #include "common/COptions.h"
 #include "common/CScreen.h"
 #include "common/CSprite.h"
@@ -354,4 +355,14 @@ void CGame::SetPuzzleFileName(const char* name)
     bPuzzleFileLoaded = 1;
 }
 
-void CGame::RecordEvent(int, int, int) {}
+void CGame::RecordEvent(int event, int x, int y)
+{
+    CInputRecorder* recorder = CInputRecorder::Get(this);
+    if (!recorder)
+        return;
+    SceneEventRecord record;
+    record.nType = event;
+    record.nX = static_cast<int16_t>(x);
+    record.nY = static_cast<int16_t>(y);
+    recorder->Record(&record);
+}

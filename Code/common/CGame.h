@@ -99,7 +99,7 @@ public:
     // Names the loaded puzzle file (kept for GetPuzzleName) and sets
     // bPuzzleFileLoaded.
     static void SetPuzzleFileName(const char* name);
-    // Mouse events for the input recorder, which this program never runs.
+    // Hands a mouse event to the input recorder (only while bRecording).
     void RecordEvent(int event, int x, int y);
 
     static int nLevel;
