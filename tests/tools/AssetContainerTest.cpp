@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "Readers.h"
+#include "assets/Manifest.h"
 #include "support/TestEnv.h"
 #include "vqtools/Container.h"
 
@@ -35,50 +36,30 @@ struct Manifest {
     std::map<int, std::vector<Expected>> entries;
 };
 
-void Pair(const std::string& text, char sep, int& a, int& b)
-{
-    const std::size_t at = text.find(sep);
-    a = std::stoi(text.substr(0, at));
-    b = std::stoi(text.substr(at + 1));
-}
-
+// The generator's own manifest reader, flattened into what each chunk
+// must look like in the container.
 Manifest ReadManifest(const std::string& path)
 {
-    std::ifstream in(path);
-    if (!in)
-        throw std::runtime_error("cannot read " + path);
+    const vqassets::Manifest parsed = vqassets::ReadManifest(path);
     Manifest m;
-    int entry = -1, lineNo = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++lineNo;
-        std::istringstream words(line.substr(0, line.find('#')));
-        std::vector<std::string> w;
-        for (std::string word; words >> word;)
-            w.push_back(word);
-        if (w.empty())
-            continue;
-        if (w[0] == "entries")
-            m.entryCount = std::stoi(w[1]);
-        if (w[0] == "entry")
-            m.entries[entry = std::stoi(w[1])];
-        if (w[0] != "rgba" && w[0] != "anim" && w[0] != "wave" && w[0] != "midi")
-            continue;
-        Expected e;
-        e.entry = entry;
-        e.kind = w[0];
-        e.source = w[4];
-        e.line = lineNo;
-        if (e.kind == "rgba" || e.kind == "anim") {
-            Pair(w[1], 'x', e.width, e.height);
-            Pair(w[2], ',', e.originX, e.originY);
+    m.entryCount = parsed.entryCount;
+    for (const vqassets::EntryBlock& block : parsed.entries) {
+        std::vector<Expected>& chunks = m.entries[block.number];
+        for (const vqassets::ChunkLine& c : block.chunks) {
+            Expected e;
+            e.entry = block.number;
+            e.kind = vqassets::KindName(c.kind);
+            e.width = c.width;
+            e.height = c.height;
+            e.originX = c.originX;
+            e.originY = c.originY;
+            e.frames = c.frames;
+            e.surface = c.params.Has("surface");
+            e.soft = c.params.Has("soft");
+            e.source = c.source;
+            e.line = c.line;
+            chunks.push_back(e);
         }
-        if (e.kind == "anim")
-            e.frames = std::stoi(w[3]);
-        for (std::size_t i = 5; i < w.size(); ++i) {
-            e.surface |= w[i] == "surface";
-            e.soft |= w[i] == "soft";
-        }
-        m.entries[entry].push_back(e);
     }
     return m;
 }
