@@ -121,7 +121,7 @@ struct LevelListSpec {
     const char* pszColumns;
 };
 
-// The spec of one list, by LevelList.
+// Where one list lives and what its entries look like, by LevelList.
 const LevelListSpec& GetListSpec(int list);
 
 // The count and the entries of one list of a record.

@@ -14,6 +14,22 @@ CFixed SpanCentre(int32_t low, int32_t high)
 }
 
 const CFixed kOnePixel = CFixed(1);
+
+// The edge clamp of one axis: low and high are the rectangle's edges, far
+// the view's far edge (the near edge is 0). An actor that may not leave
+// stops at the edge; one already at or beyond it does not move. 0 refuses
+// the step.
+int ClampStep(CFixed* step, int mayLeaveLow, int mayLeaveHigh, int32_t low, int32_t high, int32_t far)
+{
+    if (!mayLeaveLow && *step <= 0 && low + step->ToInt() < 0) {
+        *step = CFixed(-low);
+        return *step < 0;
+    }
+    if (mayLeaveHigh || *step < 0 || high + step->ToInt() <= far)
+        return 1;
+    *step = CFixed(far - high);
+    return *step > 0;
+}
 }  // namespace
 
 CActor::CActor(CScene* scene, CFixVector position, int collisionClass, int collisionShape)
@@ -182,32 +198,14 @@ void CActor::UseBlinkToggle()
 
 int CActor::ClampDX(CFixed* dx)
 {
-    if (!bMayLeaveLeft && *dx <= 0 && rcBounds.left + dx->ToInt() < 0) {
-        *dx = CFixed(-rcBounds.left);
-        return *dx < 0;
-    }
-    if (bMayLeaveRight || *dx < 0)
-        return 1;
-    const int32_t edge = pScene->rcScene.right;
-    if (rcBounds.right + dx->ToInt() <= edge)
-        return 1;
-    *dx = CFixed(edge - rcBounds.right);
-    return *dx > 0;
+    return ClampStep(dx, bMayLeaveLeft, bMayLeaveRight, rcBounds.left, rcBounds.right,
+                     pScene->rcScene.right);
 }
 
 int CActor::ClampDY(CFixed* dy)
 {
-    if (!bMayLeaveTop && *dy <= 0 && rcBounds.top + dy->ToInt() < 0) {
-        *dy = CFixed(-rcBounds.top);
-        return *dy < 0;
-    }
-    if (bMayLeaveBottom || *dy < 0)
-        return 1;
-    const int32_t edge = pScene->rcScene.bottom;
-    if (rcBounds.bottom + dy->ToInt() <= edge)
-        return 1;
-    *dy = CFixed(edge - rcBounds.bottom);
-    return *dy > 0;
+    return ClampStep(dy, bMayLeaveTop, bMayLeaveBottom, rcBounds.top, rcBounds.bottom,
+                     pScene->rcScene.bottom);
 }
 
 void CActor::MoveBy(CFixed dx, CFixed dy, CFixed dz)

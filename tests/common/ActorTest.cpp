@@ -118,6 +118,29 @@ TEST_F(ActorTest, GoToArrivesSnapsAndStops)
     EXPECT_EQ(CFixed(), actor->vVelocity.x);
 }
 
+TEST_F(ActorTest, GoToVelocityInEveryQuadrant)
+{
+    struct Case {
+        int tx, ty;
+        int32_t vx, vy;  // raw, for a speed of 100 px/s from (0, 0)
+    };
+    // The speed goes to the larger axis; the other is speed x slope, the
+    // slope a truncated fixed-point quotient (7 / 30 is raw 59, not 59.7).
+    const Case cases[] = {
+        {-40, 20, -25600, 12800}, {20, 40, 12800, 25600},   {20, -40, 12800, -25600},
+        {-30, -30, -25600, -25600}, {30, 7, 25600, 59 * 100}, {-30, 7, -25600, 59 * 100},
+    };
+    for (const Case& c : cases) {
+        auto* actor = new TestActor(scene, "x", At(0, 0));
+        actor->GoTo(CFixed(c.tx), CFixed(c.ty), CFixed(100));
+        EXPECT_EQ(c.vx, actor->vVelocity.x.GetRaw()) << c.tx << "," << c.ty;
+        EXPECT_EQ(c.vy, actor->vVelocity.y.GetRaw()) << c.tx << "," << c.ty;
+        EXPECT_TRUE(actor->bToTarget);
+        EXPECT_FALSE(actor->bMoving) << "GoTo does not start the motion";
+        delete actor;
+    }
+}
+
 // Visibility per update of 1/16 s, as a string of 'v' and 'h'.
 std::string BlinkTrace(vqtest::TestScreen& screen, TestActor* actor, int frames)
 {

@@ -354,6 +354,59 @@ TEST(SpriteTest16, OpaquePixelsOf16BitTextures)
     }
 }
 
+TEST_F(SpriteTest, SpriteActorRectanglesAndCentresFollowTheMirrorFlags)
+{
+    vqtest::TestScreen& screen = engine.Screen();
+    // A windowed scene: the actor at (100, 50) is stored at (97, 37).
+    auto* scene = new vqtest::TestScene(&screen, CFixed(3), CFixed(13));
+    screen.pScene = scene;
+    CSprite* frame = vqtest::MakeSprite(32, 20, {}, -10, -4);
+    auto* actor = new CActorSprite(scene, CFixVector(CFixed(100), CFixed(50), CFixed(100)), frame, 0);
+    struct Case {
+        uint32_t mirror;
+        ActorRect rect;       // client pixels
+        int centreX, centreY;  // the frame's centre, scene-parent
+    };
+    // Mirroring reflects the frame's area about the position; only the
+    // exact values 1, 16 and 17 mirror.
+    const Case cases[] = {
+        {MIRROR_NONE, {87, 33, 119, 53}, 106, 56}, {MIRROR_X, {75, 33, 107, 53}, 94, 56},
+        {MIRROR_Y, {87, 21, 119, 41}, 106, 44},    {MIRROR_XY, {75, 21, 107, 41}, 94, 44},
+        {3, {87, 33, 119, 53}, 106, 56},           {0x110, {87, 33, 119, 53}, 106, 56},
+    };
+    for (const Case& c : cases) {
+        actor->nMirror = c.mirror;
+        actor->Refresh();
+        const ActorRect& r = actor->rcBounds;
+        EXPECT_EQ(c.rect.left, r.left) << "mirror " << c.mirror;
+        EXPECT_EQ(c.rect.top, r.top) << "mirror " << c.mirror;
+        EXPECT_EQ(c.rect.right, r.right) << "mirror " << c.mirror;
+        EXPECT_EQ(c.rect.bottom, r.bottom) << "mirror " << c.mirror;
+        CFixed x, y;
+        actor->GetCenter(&x, &y);
+        EXPECT_EQ(CFixed(c.centreX), x) << "mirror " << c.mirror;
+        EXPECT_EQ(CFixed(c.centreY), y) << "mirror " << c.mirror;
+        EXPECT_EQ(CFixed(c.centreX), actor->GetCenterPoint().x) << "mirror " << c.mirror;
+        // The rectangle's centre stays in client pixels.
+        EXPECT_EQ(CFixed(c.centreX - 3), actor->GetCenterX()) << "mirror " << c.mirror;
+        EXPECT_EQ(CFixed(c.centreY - 13), actor->GetCenterY()) << "mirror " << c.mirror;
+    }
+
+    // A frame centred on its position spans the same pixels both ways.
+    CSprite* centred = vqtest::MakeSprite(32, 2, {}, -16, 0);
+    auto* full = new vqtest::TestScene(&screen);
+    auto* plain = new CActorSprite(full, CFixVector(CFixed(100), CFixed(0), CFixed(100)), centred, 0);
+    plain->nMirror = MIRROR_X;
+    plain->Refresh();
+    EXPECT_EQ(84, plain->rcBounds.left);
+    EXPECT_EQ(116, plain->rcBounds.right);
+    delete plain;
+    delete full;
+    delete actor;
+    delete frame;
+    delete centred;
+}
+
 TEST_F(SpriteTest, SpriteActorsDrawTheirFrameMirroredOrNot)
 {
     vqtest::TestScreen& screen = engine.Screen();

@@ -125,6 +125,9 @@ TEST_F(LevelPack, UsageAndCountErrors)
     EXPECT_EQ(2, Packer("--bogus x.lvl").status);
     EXPECT_EQ(1, Packer("--check " + vqtest::MakeTempDir("empty")).status);
     EXPECT_EQ(1, Packer("--check " + vqtest::TempRoot() + "/missing.lvl").status);
+    const std::string sources = SourceFolder({{"1.lvl", Named("One")}});
+    EXPECT_EQ(2, Packer("-o " + sources + "/no-such-folder/data.mm " + sources).status)
+        << "a container that cannot be written";
 
     std::vector<std::pair<std::string, std::string>> many;
     for (int i = 0; i < 102; ++i)

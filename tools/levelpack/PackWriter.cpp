@@ -27,13 +27,13 @@ bool WriteDataContainer(const std::string& path, const std::vector<std::string>&
 {
     const vqtools::Bytes bytes = ContainerBytes(texts);
     const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        if (!out.flush()) {
-            *error = "cannot write " + temporary;
-            return false;
-        }
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.close();
+    if (!out) {
+        std::remove(temporary.c_str());
+        *error = "cannot write " + temporary;
+        return false;
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::remove(temporary.c_str());

@@ -6,7 +6,8 @@
 // A SOURCE is a level text or a folder whose *.lvl files are taken in
 // file-name order. --check prints every parsed level. Exit status: 0 when
 // every level is sound (and the container written), 1 when a level is
-// refused, 2 for a usage or file error.
+// refused or cannot be read, 2 for a usage error, a folder that cannot be
+// listed or a container that cannot be written.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
