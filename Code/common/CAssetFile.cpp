@@ -9,6 +9,7 @@
 #include "win32/MMessageDialog.h"
 #include "win32/MOpenDialog.h"
 #include "win32/MRegistry.h"
+#include "win32/MStrings.h"
 
 namespace {
 constexpr const char* kConfig = "Config";
@@ -17,11 +18,8 @@ constexpr const char* kWorkingDir = ".\\";
 constexpr int kGaveUp = 6;
 constexpr int kNotOpen = 7;
 
-void CopyDir(char* dir, const char* text)
-{
-    std::strncpy(dir, text, 255);
-    dir[255] = '\0';
-}
+// Directories are 256-byte fields.
+void CopyDir(char* dir, const char* text) { MStrings().Copy(dir, 256, text); }
 
 void ShowBox(host::Hwnd owner, int icon, const char* text)
 {

@@ -342,8 +342,7 @@ const char* CGame::GetPuzzleName()
         MStrings::IntToText(nPuzzleNumber, szPuzzleName);
         return szPuzzleName;
     }
-    szPuzzleName[0] = '\0';
-    std::strncat(szPuzzleName, s_szPuzzleFileName, sizeof szPuzzleName - 1);
+    MStrings().Copy(szPuzzleName, s_szPuzzleFileName);
     MStrings::CutAt(szPuzzleName, '.');
     return szPuzzleName;
 }
