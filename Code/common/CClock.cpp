@@ -7,12 +7,6 @@
 namespace {
 constexpr int kLargest[] = {9, 59, 599, 3599, 35999, 359999};  // by digits 1..6
 constexpr CFixed kSecond = CFixed(1);
-
-void WriteTwoDigits(char*& out, int value)
-{
-    *out++ = char('0' + value / 10);
-    *out++ = char('0' + value % 10);
-}
 }  // namespace
 
 CClock::CClock(CScene* scene, CStatus* owner, CFixVector position, const ButtonTextDesc& text,

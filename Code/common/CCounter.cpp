@@ -41,7 +41,7 @@ void CCounter::Add(int n)
 {
     if (n > 0 && pSound)
         pSound->Play(0);
-    Set(std::clamp(nValue + n, 0, int(nMax)));
+    Set(int(std::clamp<int64_t>(int64_t{nValue} + n, 0, nMax)));
 }
 
 void CCounter::ShowSymbols()

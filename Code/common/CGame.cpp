@@ -176,14 +176,14 @@ void CGame::Pause(int flag)
 {
     if (pStatus)
         pStatus->Pause(flag);
-    bPaused = 1;
+    CScene::Pause(flag);
 }
 
 void CGame::Resume()
 {
     if (pStatus)
         pStatus->Resume();
-    bPaused = 0;
+    CScene::Resume();  // also ends a pause the user made with the key
 }
 
 int CGame::EmptyHookA(int, int) { return 0; }

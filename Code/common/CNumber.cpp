@@ -12,12 +12,6 @@ int64_t LargestOf(int count)
         largest = largest * 10 + 9;
     return std::min<int64_t>(largest, INT_MAX);
 }
-
-void WriteTwoDigits(char*& out, int value)
-{
-    *out++ = char('0' + value / 10);
-    *out++ = char('0' + value % 10);
-}
 }  // namespace
 
 void FormatDigits(char* text, int value, int count, int leadingZeros)
@@ -39,6 +33,12 @@ void FormatDigits(char* text, int value, int count, int leadingZeros)
     while (first < count - 1 && text[first] == '0')
         ++first;
     std::copy(text + first, text + count + 1, text);
+}
+
+void WriteTwoDigits(char*& out, int value)
+{
+    FormatDigits(out, value, 2, 1);
+    out += 2;
 }
 
 void FormatSeconds(char* text, int seconds)

@@ -17,6 +17,8 @@ void FormatDigits(char* text, int value, int count, int leadingZeros);
 // [HH:][MM]:SS: hours from 3600 s, minutes from 60 s or after hours, each two
 // digits. seconds is clamped to 0 .. 359999; text holds 9 bytes.
 void FormatSeconds(char* text, int seconds);
+// Two digits with a leading zero at out, which then points past them.
+void WriteTwoDigits(char*& out, int value);
 
 class CNumber {
 public:

@@ -249,7 +249,13 @@ TEST_F(GameTest, ARoundPlayedLostAndQuitThroughThePanel)
     EXPECT_EQ(1, Panel().GetClockValue());
     Click(100, 100);
     EXPECT_FALSE(game->bPaused);
+    EXPECT_FALSE(game->bUserPaused) << "the click ended the user's pause";
     EXPECT_TRUE(Panel().pasPaused->bHidden);
+    // So a minimise and restore resume the game again.
+    screen.OnSize(0, 0);
+    EXPECT_TRUE(game->bPaused);
+    screen.OnSize(800, 600);
+    EXPECT_FALSE(game->bPaused);
     Frames(16);
     EXPECT_EQ(2, Panel().GetClockValue());
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "common/CActorButton.h"
@@ -42,6 +43,8 @@ TEST_F(PanelPartsTest, CounterShowsSymbolsUpToItsThresholdThenDigits)
     EXPECT_FALSE(symbol->bHidden);
     counter.Add(100);
     EXPECT_EQ(50, counter.GetValue());
+    counter.Add(INT_MAX);
+    EXPECT_EQ(50, counter.GetValue()) << "saturates instead of overflowing";
     counter.Set(-4);
     EXPECT_EQ(0, counter.GetValue());
 
