@@ -67,6 +67,9 @@ inline constexpr CFixed DEPTH_NO_MOUSE = CFixed(10000);
 // A rectangle of whole pixels, right and bottom exclusive.
 using ActorRect = host::Rect;
 
+// The sprite drawer's 0..1 depth of an actor depth: z / 32767.
+inline float SpriteDepth(CFixed z) { return float(double(z.GetRaw()) / 256.0 / 32767.0); }
+
 class CActor {
 public:
     // Stores the position minus the scene's origin and inserts the actor

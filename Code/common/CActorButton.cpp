@@ -20,9 +20,6 @@ constexpr uint32_t kDisabledColour = 0xffbfbfbf;
 constexpr uint32_t kShadowDark = 0xff000000;
 constexpr uint32_t kShadowLight = 0xffffffff;
 
-// The sprite drawer's 0..1 depth of a z: z / 256 / 32767.
-float SpriteDepth(CFixed z) { return float(double(z.GetRaw()) / 256.0 / 32767.0); }
-
 MFont* ScreenFont(int index)
 {
     MFontManager* fonts = MFontManager::GetInstance();

@@ -180,6 +180,6 @@ void CActorFade::Draw(const ActorRect& clip)
         return;
     const ActorRect source{clip.left - rcBounds.left, clip.top - rcBounds.top, clip.right - rcBounds.left,
                            clip.bottom - rcBounds.top};
-    const float depth = float(double(vPosition.z.GetRaw()) / 256.0 / 32767.0);
+    const float depth = SpriteDepth(vPosition.z);
     pTexture->Draw(&clip, &source, depth, 0, 0xFFFFFFFF, 0, 0);
 }

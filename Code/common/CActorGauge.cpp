@@ -51,7 +51,7 @@ void CActorGauge::DrawPart(CSprite* image, const ActorRect& part, const ActorRec
         return;
     const ActorRect source{shown.left - rcBounds.left, shown.top - rcBounds.top, shown.right - rcBounds.left,
                            shown.bottom - rcBounds.top};
-    image->Draw(shown, source, float(double(vPosition.z.GetRaw()) / 256.0 / 32767.0), 0);
+    image->Draw(shown, source, SpriteDepth(vPosition.z), 0);
 }
 
 void CActorGauge::Draw(const ActorRect& clip)

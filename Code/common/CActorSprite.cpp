@@ -15,9 +15,6 @@ CFixed FrameCentre(CFixed position, int32_t offset, int32_t size, bool mirrored)
     const uint32_t p = uint32_t(position.GetRaw());
     return CFixed::FromRaw(int32_t(mirrored ? p - half - shift : p + shift + half));
 }
-
-// The scale of z into the sprite drawer's 0..1 depth: 1 / 32767.
-constexpr double kDepthScale = 3.0518509e-5;
 }  // namespace
 
 CActorSprite::CActorSprite(CScene* scene, CFixVector position, CSprite* frame, int refreshOnDepth)
@@ -70,7 +67,7 @@ void CActorSprite::Draw(const ActorRect& clip)
         return;
     const ActorRect source{clip.left - rcBounds.left, clip.top - rcBounds.top, clip.right - rcBounds.left,
                            clip.bottom - rcBounds.top};
-    const float depth = float(double(vPosition.z.GetRaw()) / 256.0 * kDepthScale);
+    const float depth = SpriteDepth(vPosition.z);
     pFrame->Draw(clip, source, depth, nMirror);
 }
 
