@@ -26,6 +26,8 @@ CInputRecorder* CInputRecorder::Get(CGame* game)
 {
     if (!s_pInstance)
         s_pInstance = new (std::nothrow) CInputRecorder(game);
+    else
+        s_pInstance->pGame = game;  // game scenes come and go; record for the one asking
     return s_pInstance;
 }
 

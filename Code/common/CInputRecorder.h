@@ -11,8 +11,8 @@ struct SceneEventRecord;
 
 class CInputRecorder {
 public:
-    // The one recorder, made on first use for the game scene; nullptr when
-    // it cannot be allocated.
+    // The one recorder, made on first use, recording for the given game
+    // scene; nullptr when it cannot be allocated.
     static CInputRecorder* Get(CGame* game);
 
     // Inactive, start time 0.

@@ -45,7 +45,7 @@ TEST(InputRecorder, RecordsWhileActiveAndStopsAfterFiveMinutes)
     auto* game = new ModeGame(&engine.Screen(), 4);  // the screen deletes its scenes
     CInputRecorder* recorder = CInputRecorder::Get(game);
     ASSERT_NE(recorder, nullptr);
-    recorder->pGame = game;
+    EXPECT_EQ(recorder->pGame, game);
     std::string path = vqtest::TempRoot() + "/record.bin";
 
     const SceneEventRecord down = Event(EV_LBUTTONDOWN, 12, -3);
