@@ -1,6 +1,6 @@
 // The game's factory. Until the game's application class exists the
-// program runs the engine's shell application.
-#include "common/CShellApp.h"
+// program runs the engine's stand-in application.
+#include "common/CStandInApp.h"
 #include "common/WinMain.h"
 
-MApplication* CreateApplication() { return new CShellApp; }
+MApplication* CreateApplication() { return new CStandInApp; }

@@ -1,6 +1,7 @@
 #include "host/file.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace host {
@@ -23,6 +24,13 @@ bool file_exists(const char* path)
 {
     struct stat st;
     return path && stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string program_dir()
+{
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : program.parent_path().string();
 }
 
 long file_read(File* file, void* buffer, long n)

@@ -2,6 +2,7 @@
 // Buffered files over stdio, with the RIFF chunk walk the WAVE reader and
 // the container reader use. Positions are byte offsets from the start.
 #include <cstdint>
+#include <string>
 
 namespace host {
 
@@ -13,6 +14,9 @@ enum class FileMode { Read, CreateWrite };
 File* file_open(const char* path, FileMode mode);
 // True when a regular file (or a link to one) exists at the path.
 bool file_exists(const char* path);
+// The folder that holds the running program, without a trailing "/";
+// empty when it cannot be found.
+std::string program_dir();
 // Bytes read (fewer at the end of the file), or -1 on an error.
 long file_read(File* file, void* buffer, long n);
 // Bytes written, or -1 on an error.

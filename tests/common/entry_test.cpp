@@ -4,12 +4,16 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "common/CException.h"
-#include "common/CShellApp.h"
+#include "common/CEngineApp.h"
+#include "common/CEngineScreen.h"
+#include "common/COptions.h"
 #include "common/WinMain.h"
 #include "host/host.h"
 #include "host/host_test.h"
+#include "host/render.h"
 #include "support/TestEnv.h"
 #include "win32/BWindow.h"
 #include "win32/MApplication.h"
@@ -17,6 +21,31 @@
 namespace {
 
 std::function<MApplication*()> g_factory;
+
+// The engine's application on a screen without containers or scenes; each
+// idle step first runs the hook.
+class BareScreen : public CEngineScreen {
+public:
+    BareScreen() : CEngineScreen(".") {}
+    int Open() override { return 0; }
+    int Start() override { return 0; }
+    void Tick() override
+    {
+        if (onTick)
+            onTick();
+        CEngineScreen::Tick();
+    }
+    static std::function<void()> onTick;
+
+protected:
+    CScene* MakeFirstScene() override { return nullptr; }
+};
+std::function<void()> BareScreen::onTick;
+
+class BareApp : public CEngineApp {
+protected:
+    CScreen* MakeScreen() override { return new BareScreen; }
+};
 
 class ProbeApp : public MApplication {
 public:
@@ -40,6 +69,9 @@ protected:
     void TearDown() override
     {
         g_factory = nullptr;
+        // The options latch the start's screen mode once per process.
+        COptions::bFullscreenLatched = 0;
+        COptions::bFullscreenAtStart = 0;
         host::shutdown();
     }
     int Run() { return WinMain(host::module_instance(), nullptr, nullptr, 1); }
@@ -107,29 +139,109 @@ TEST_F(Entry, EngineExceptionIsReportedAndEndsWithOne)
     EXPECT_EQ(g_pApplication, nullptr);
 }
 
-TEST_F(Entry, ShellApplicationOpensItsWindowAndEndsWithZeroWhenClosed)
+TEST_F(Entry, EngineApplicationOpensItsWindowAndEndsWithZeroWhenClosed)
 {
     for (bool bySignal : {false, true}) {
         SCOPED_TRACE(bySignal);
         host::shutdown();
-        ASSERT_TRUE(host::init(vqtest::HeadlessConfig()));
-        g_factory = [] { return new CShellApp; };
+        host::Config config = vqtest::HeadlessConfig();
+        config.store_path = vqtest::MakeTempDir("store") + "/registry.txt";
+        ASSERT_TRUE(host::init(config));
+        ASSERT_TRUE(vqtest::StoreConfigValue("Fullscreen", 0));
+        g_factory = [] { return new BareApp; };
         host::test::WindowInfo info;
-        host::test::set_wait_hook([&] {
+        int ticks = 0;
+        BareScreen::onTick = [&] {
+            if (++ticks > 1)
+                return;
             const host::Hwnd hwnd = g_pApplication->pScreen->hWnd;
             host::test::window_info(hwnd, &info);
             if (bySignal)
                 std::raise(SIGTERM);
             else
                 host::test::inject_close(hwnd);
-        });
+        };
         EXPECT_EQ(Run(), 0);
+        BareScreen::onTick = nullptr;
         EXPECT_EQ(info.title, "Vellquorrant");
         EXPECT_EQ(info.w, 794);
         EXPECT_EQ(info.h, 575);
         EXPECT_EQ(info.x, 115);
         EXPECT_EQ(info.y, 96);
         EXPECT_TRUE(info.visible);
+        EXPECT_TRUE(host::test::shown_boxes().empty());
+    }
+}
+
+// The start-up's checks and failures: each ends with 0 after its message
+// (or runs on) and leaves the stored screen mode for the next start.
+TEST_F(Entry, EngineApplicationStartUpChecks)
+{
+    using host::Format;
+    const std::vector<Format> allFullScreenFormats = {host::A8R8G8B8, host::X8R8G8B8, host::A4R4G4B4, host::A1R5G5B5,
+                                                     host::R5G6B5,   host::X1R5G5B5, host::X4R4G4B4};
+    constexpr uint32_t kMissing = 99;
+    struct Case {
+        const char* name;
+        uint32_t storedFullscreen;  // kMissing: a first start
+        int desktopWidth, desktopHeight;
+        std::vector<Format> refused;
+        bool runs, fullScreen;
+        const char* caption;  // nullptr: no box
+        const char* text;
+        uint32_t fullscreenAfter;
+    } cases[] = {
+        {"first start", kMissing, 1024, 768, {}, true, true, nullptr, nullptr, kMissing},
+        {"full screen skips the desktop check", 1, 640, 480, {}, true, true, nullptr, nullptr, 1},
+        {"desktop too small", 0, 640, 480, {}, false, false, "Error",
+         "Your screen resolution must be set to 800 x 600 or higher.  Please adjust your settings.  Vellquorrant will "
+         "exit.",
+         0},
+        {"desktop cannot run windowed", 0, 1024, 768, {host::X8R8G8B8}, true, true, "Warning",
+         "Vellquorrant has a problem running Direct3D in windowed mode with your current video settings.  To run "
+         "windowed, the bitdepth must be set to 16 or 32 bits.  Vellquorrant will try to run full screen.",
+         1},
+        {"full-screen device fails", 1, 1024, 768, allFullScreenFormats, false, false, "Error",
+         "Vellquorrant has a problem running in full screen mode.  Next time it will start in windowed mode.  Please "
+         "check your video drivers.  Vellquorrant will exit.",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::shutdown();
+        COptions::bFullscreenLatched = 0;
+        host::Config config = vqtest::HeadlessConfig();
+        config.store_path = vqtest::MakeTempDir("store") + "/registry.txt";
+        config.desktop_w = c.desktopWidth;
+        config.desktop_h = c.desktopHeight;
+        ASSERT_TRUE(host::init(config));
+        host::test::render_hooks().refused_back_buffers = c.refused;
+        if (c.storedFullscreen != kMissing) {
+            ASSERT_TRUE(vqtest::StoreConfigValue("Fullscreen", c.storedFullscreen));
+        }
+        g_factory = [] { return new BareApp; };
+        bool ran = false;
+        host::test::WindowInfo info;
+        BareScreen::onTick = [&] {
+            ran = true;
+            host::test::window_info(g_pApplication->pScreen->hWnd, &info);
+            g_pApplication->RequestQuit();
+        };
+        EXPECT_EQ(Run(), 0);
+        BareScreen::onTick = nullptr;
+        EXPECT_EQ(c.runs, ran);
+        EXPECT_EQ(c.fullScreen, info.fullscreen);
+        const auto& boxes = host::test::shown_boxes();
+        if (c.caption) {
+            ASSERT_EQ(1u, boxes.size());
+            EXPECT_EQ(c.caption, boxes[0].caption);
+            EXPECT_EQ(c.text, boxes[0].text);
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+        uint32_t stored = kMissing;
+        vqtest::ReadConfigValue("Fullscreen", &stored);
+        EXPECT_EQ(c.fullscreenAfter, stored);
     }
 }
 

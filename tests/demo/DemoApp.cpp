@@ -1,14 +1,8 @@
 #include "demo/DemoApp.h"
 
-#include "common/CAssetFile.h"
 #include "common/CFileMM.h"
 #include "common/CSprite.h"
 #include "support/ContainerBuilder.h"
-#include "win32/AppTimer.h"
-#include "win32/MDevice.h"
-#include "win32/MMusicManager.h"
-#include "win32/MRegistry.h"
-#include "win32/MSoundManager.h"
 
 namespace demo {
 
@@ -21,9 +15,6 @@ std::vector<std::string>& Log()
 }
 
 namespace {
-constexpr int kClientWidth = 794;
-constexpr int kClientHeight = 575;
-constexpr uint32_t kWindowedStyle = MWS_CAPTION | MWS_BORDER | MWS_MINIMIZEBOX | MWS_SYSMENU | MWS_VISIBLE;
 constexpr int kPictureSize = 32;
 constexpr int kClearCorner = 8;
 
@@ -56,41 +47,15 @@ std::string AssetContainer(bool damaged)
 
 std::string DataContainer() { return vqtest::ContainerBuilder().Entry().Add(vqtest::Chunk(CODE_FILE, "x")).Bytes(); }
 
-int DemoScreen::Open()
-{
-    pAssetMMFile = new CFileMM;
-    if (const int r = OpenAssetFile(pAssetMMFile, "vellquorrassets.mm", hWnd, "."))
-        return r;
-    pDataMMFile = new CFileMM;
-    if (const int r = OpenAssetFile(pDataMMFile, "vellquorrdata00.mm", hWnd, "."))
-        return r;
-    InitCursor();
-    pScene = new DemoScene(this, GetOriginX(), GetOriginY());
-    pScene->Load();
-    return 0;
-}
-
-int DemoScreen::Start() { return pScene->Start(); }
-
 void DemoScreen::Tick()
 {
     if (g_onFrame)
         g_onFrame(nFrames);
     ++nFrames;
-    if (!bSceneChangePending || !pEndScene) {
-        CScreen::Tick();
-        return;
-    }
-    if (nEndCode == 99) {
-        if (pTopScene != pBottomScene)
-            delete pTopScene;
-        else
-            Shutdown();
-        return;
-    }
-    bSceneChangePending = 0;
-    pEndScene = nullptr;
+    CEngineScreen::Tick();
 }
+
+CScene* DemoScreen::MakeFirstScene() { return new DemoScene(this, GetOriginX(), GetOriginY()); }
 
 DemoScene::DemoScene(CScreen* screen, CFixed originX, CFixed originY)
     : CScene(screen, originX, originY, 0, 0, 1, 1)
@@ -153,58 +118,6 @@ int DemoButton::OnMouse(SceneEventRecord* event)
     return 1;
 }
 
-DemoApp::DemoApp()
-{
-    LoadString(1, szProductName, sizeof szProductName);
-    wLargeIconId = 101;
-    wSmallIconId = 107;
-}
-
-DemoApp::~DemoApp() { Shutdown(); }
-
-int DemoApp::Init()
-{
-    LoadAccelerators(108);
-    OpenRegistryKey();
-    GetOptions()->Load();
-    auto* screen = new DemoScreen;
-    pScreen = screen;
-    screen->Create(hInstance, GetProductName(), kClientWidth, kClientHeight, kWindowedStyle);
-    screen->Show();
-    MDevice* device = MDevice::CreateInstance(screen->hWnd);
-    if (device->CreateDevice(0, kClientWidth, kClientHeight) != MRES_OK) {
-        screen->Shutdown();
-        return 0;
-    }
-    MSoundManager* sound = MSoundManager::GetInstance();
-    if (sound->Init(screen->hWnd, 2, 2, 22050, 16) < 0) {
-        screen->Shutdown();
-        return 0;
-    }
-    MMusicManager::GetInstance()->Init(screen->hWnd, sound->GetDirectSound(), 64, 8);
-    if (screen->Open() != 0) {
-        screen->Shutdown();
-        return 0;
-    }
-    screen->Start();
-    return MApplication::Init();
-}
-
-void DemoApp::Shutdown()
-{
-    delete MRegistry::GetInstance(host::HKEY_LOCAL_MACHINE);
-    MMusicManager::DestroyInstance();
-    MSoundManager::DestroyInstance();
-    delete MDevice::GetInstance();
-}
-
-const char* DemoApp::GetCompanyName() { return "Orlisca"; }
-
-COptions* DemoApp::GetOptions()
-{
-    if (!g_pOptions)
-        g_pOptions = new COptions;
-    return static_cast<COptions*>(g_pOptions);
-}
+CScreen* DemoApp::MakeScreen() { return new DemoScreen; }
 
 }  // namespace demo

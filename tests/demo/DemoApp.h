@@ -1,16 +1,15 @@
 #pragma once
-// A small program on the engine's real screen: an application that starts
-// the platform services, a screen that finds its two containers and quits
-// on request, and one scene showing a picture from the asset container.
+// A small program on the engine's real screen: the engine's application
+// with the platform services, a screen that finds its two containers and
+// quits on request, and one scene showing a picture from the asset container.
 // Scenes, actors and keys report what reached them into a shared log.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "common/CActorSprite.h"
-#include "common/COptions.h"
-#include "common/CScreen.h"
-#include "win32/MApplication.h"
+#include "common/CEngineApp.h"
+#include "common/CEngineScreen.h"
 
 namespace demo {
 
@@ -28,14 +27,18 @@ std::string AssetContainer(bool damaged = false);
 // The data container: one text entry.
 std::string DataContainer();
 
-class DemoScreen : public CScreen {
+// Looks for its containers in the working directory, then in "mmpath" or
+// the working directory again, then where the user points.
+class DemoScreen : public CEngineScreen {
 public:
-    int Open() override;
-    int Start() override;
-    // Quits on an exit code of 99 (a scene at a time), else one frame.
+    DemoScreen() : CEngineScreen(".") {}
+    // Runs the frame hook, then the engine screen's idle step.
     void Tick() override;
 
     int nFrames = 0;
+
+protected:
+    CScene* MakeFirstScene() override;
 };
 
 class DemoScene : public CScene {
@@ -63,17 +66,9 @@ public:
     int OnMouse(SceneEventRecord* event) override;
 };
 
-class DemoApp : public MApplication {
-public:
-    DemoApp();
-    ~DemoApp() override;
-    // Options, window, device, sound and music, then the screen's Open and
-    // Start. 0 when the screen cannot open its containers.
-    int Init() override;
-    void Shutdown() override;
-    // The middle part of the settings key path.
-    const char* GetCompanyName() override;
-    COptions* GetOptions() override;
+class DemoApp : public CEngineApp {
+protected:
+    CScreen* MakeScreen() override;
 };
 
 }  // namespace demo

@@ -50,6 +50,8 @@ protected:
         config.store_path = vqtest::MakeTempDir("store") + "/registry.txt";
         config.lock_dir = vqtest::MakeTempDir("lock");
         ASSERT_TRUE(host::init(config));
+        // The demo's positions are those of a window.
+        ASSERT_TRUE(vqtest::StoreConfigValue("Fullscreen", 0));
         demo::Log().clear();
     }
     void TearDown() override

@@ -1,15 +1,32 @@
 #!/usr/bin/env bash
-# The real program under a virtual X server: its window opens titled
-# "Vellquorrant" with a 794 x 575 client area, a second start exits at once
-# with 0, and SIGTERM ends the program with 0 the way the close box does.
+# The real program under a virtual X server, started from the folder of its
+# containers unless said otherwise:
+# - the first start (no settings yet) creates the settings store, runs full
+#   screen, survives a machine without sound (silent sink, no message box)
+#   and ends with 0 on Escape;
+# - with the windowed option stored, the window is titled "Vellquorrant" with
+#   a 794 x 575 client area and shows the title scene (a screenshot compared
+#   with a small reference picture), a second start exits at once with 0, and
+#   Escape ends the program with 0;
+# - started from another folder it still finds its containers beside the
+#   executable, and SIGTERM ends it with 0 the way the close box does.
 # Usage: window.sh <path of the vellquorrant executable>
+# With VQ_SMOKE_UPDATE=1 the reference picture is written from this run.
 set -uo pipefail
 
-exe=$1
+exe=$(realpath "$1")
+bin=$(dirname "$exe")
 here=$(cd "$(dirname "$0")" && pwd)
+reference=$here/title.png
 work=$(mktemp -d)
 app_pid=""
 xvfb_pid=""
+screen_size=1024x768
+# The reference is the windowed client area scaled to one eighth, which
+# averages away the anti-aliasing of text and picture edges; a missing text
+# line or picture moves the error above 0.02.
+scale=12.5%
+max_error=0.01
 
 cleanup() {
   [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
@@ -34,8 +51,64 @@ wait_exit() {
   wait "$2"
 }
 
+# Starts the program in folder $1; sets app_pid and wid.
+start() {
+  (cd "$1" && exec "$exe") >"$work/app.log" 2>&1 &
+  app_pid=$!
+  wid=$(timeout 20 xdotool search --sync --name '^Vellquorrant$' 2>/dev/null | head -n1)
+  [ -n "$wid" ] || fail "no window titled Vellquorrant"
+}
+
+# Ends the running program with key $1 (or the signal TERM) and expects 0.
+finish_with() {
+  if [ "$1" = TERM ]; then
+    kill -TERM "$app_pid"
+  else
+    timeout 10 xdotool windowfocus --sync "$wid" || fail "the window cannot take the keyboard"
+    xdotool key "$1"
+  fi
+  wait_exit 15 "$app_pid"
+  local code=$?
+  [ $code -eq 124 ] || app_pid=""
+  [ $code -eq 0 ] || fail "$1 ended the program with $code"
+}
+
+client_size() { xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: *//p'; }
+
+# No error, warning or message box is open.
+no_boxes() {
+  local boxes
+  boxes=$(xdotool search --onlyvisible --name '^(Error|Warning|Message)$' 2>/dev/null)
+  [ -z "$boxes" ] || fail "a message box is open"
+}
+
+# The error between the window's picture and the reference, polled until it
+# is below the limit (the first frames may not be presented yet).
+check_picture() {
+  local error=1 deadline=$((SECONDS + 15))
+  while [ $SECONDS -lt $deadline ]; do
+    import -window "$wid" "$work/shot.png" 2>/dev/null &&
+      convert "$work/shot.png" -scale "$scale" "$work/small.png" || { sleep 0.2; continue; }
+    if [ "${VQ_SMOKE_UPDATE:-0}" = 1 ]; then
+      sleep 1
+      import -window "$wid" "$work/shot.png" && convert "$work/shot.png" -scale "$scale" "$reference"
+      echo "wrote $reference"
+      return
+    fi
+    error=$(compare -metric RMSE "$work/small.png" "$reference" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
+    if awk -v e="$error" -v m="$max_error" 'BEGIN { exit !(e != "" && e < m) }'; then
+      echo "picture error $error (limit $max_error)"
+      return
+    fi
+    sleep 0.2
+  done
+  local kept=${TMPDIR:-/tmp}/vellquorrant-smoke-shot.png
+  cp "$work/shot.png" "$kept"
+  fail "the window's picture differs from $reference (error $error, limit $max_error); it is in $kept"
+}
+
 # The server picks a free display and writes its number when it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 ${screen_size}x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break
@@ -44,31 +117,47 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 
-mkdir -p "$work/config" "$work/runtime"
+mkdir -p "$work/config" "$work/runtime" "$work/elsewhere"
 chmod 700 "$work/runtime"
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" HOME="$work"
-export SDL_AUDIODRIVER=dummy
 unset VELLQUORRANT_HEADLESS
+# A machine without a sound card: ALSA knows no device, so the program plays
+# on its silent sink.
+: >"$work/asound.conf"
+export SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="$work/asound.conf"
+# The virtual display has no GPU; SDL's software renderer presents without
+# the GL driver, whose start-up allocation stays behind in a library that is
+# unloaded before the leak check can name it.
+export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 # Leaks inside the desktop libraries that SDL loads are not ours.
 export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+store=$XDG_CONFIG_HOME/vellquorrant/registry.txt
 
-"$exe" >"$work/app.log" 2>&1 &
-app_pid=$!
+# First start: nothing stored yet.
+start "$bin"
+[ -f "$store" ] || fail "no settings store at $store"
+grep -qxF '[HKLM\Software\Orlisca\Vellquorrant]' "$store" || fail "the store lacks the product's key"
+[ "$(client_size)" = $screen_size ] || fail "the first start is not full screen: '$(client_size)'"
+no_boxes
+grep -q 'playing silently' "$work/app.log" || fail "the sound did not fall back to the silent sink"
+finish_with Escape
 
-wid=$(timeout 20 xdotool search --sync --name '^Vellquorrant$' 2>/dev/null | head -n1)
-[ -n "$wid" ] || fail "no window titled Vellquorrant"
-
-size=$(xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: *//p')
-[ "$size" = 794x575 ] || fail "client area is '$size', not 794x575"
-
+# The windowed option, as the options scene stores it.
+printf '[HKLM\\Software\\Orlisca\\Vellquorrant\\Config]\nFullscreen=dword:00000000\n' >>"$store"
+start "$bin"
+[ "$(client_size)" = 794x575 ] || fail "client area is '$(client_size)', not 794x575"
+check_picture
+no_boxes
 timeout 15 "$exe" >"$work/second.log" 2>&1
 second=$?
 [ $second -eq 0 ] || { cat "$work/second.log" >&2; fail "second start exited with $second"; }
 kill -0 "$app_pid" 2>/dev/null || fail "the first instance ended when the second started"
+finish_with Escape
 
-kill -TERM "$app_pid"
-wait_exit 15 "$app_pid"
-code=$?
-[ $code -eq 124 ] || app_pid=""
-[ $code -eq 0 ] || fail "closing ended the program with $code"
-echo "PASS: window 794x575, second start 0, close 0"
+# From another folder the containers are found beside the executable.
+start "$work/elsewhere"
+check_picture
+no_boxes
+finish_with TERM
+echo "PASS: store made, full screen first, silent sink, window 794x575 with the title scene, second start 0," \
+  "Escape 0, containers found from another folder, SIGTERM 0"

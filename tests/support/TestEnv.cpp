@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "host/host.h"
+#include "host/store.h"
 
 namespace vqtest {
 namespace {
@@ -68,6 +69,26 @@ host::Config HeadlessConfig()
     config.headless = true;
     config.lock_dir = MakeTempDir("lock");
     return config;
+}
+
+namespace {
+constexpr const char* kConfigKey = "Software\\Orlisca\\Vellquorrant\\Config";
+}  // namespace
+
+bool StoreConfigValue(const char* name, uint32_t value)
+{
+    host::HKey config = 0;
+    if (host::reg_create_key(host::HKEY_LOCAL_MACHINE, kConfigKey, &config) != 0)
+        return false;
+    return host::reg_set_value(config, name, host::REG_DWORD, &value, sizeof value) == 0;
+}
+
+bool ReadConfigValue(const char* name, uint32_t* value)
+{
+    host::HKey config = 0;
+    uint32_t size = sizeof *value;
+    return host::reg_open_key(host::HKEY_LOCAL_MACHINE, kConfigKey, &config) == 0 &&
+           host::reg_query_value(config, name, nullptr, value, &size) == 0;
 }
 
 }  // namespace vqtest

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace vqtest {
@@ -26,5 +27,12 @@ namespace vqtest {
 
 // The default configuration, headless, with a lock folder of its own.
 host::Config HeadlessConfig();
+
+// Stores a 32-bit value in the product's "Config" key of the running
+// host's settings store, as an earlier run would have; false when it cannot
+// be written.
+bool StoreConfigValue(const char* name, uint32_t value);
+// Reads such a value; false when it is missing.
+bool ReadConfigValue(const char* name, uint32_t* value);
 
 }  // namespace vqtest
