@@ -15,14 +15,8 @@ struct LineError : std::runtime_error {
 
 int ToInt(const std::string& text)
 {
-    std::size_t used = 0;
     int v = 0;
-    try {
-        v = std::stoi(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size())
+    if (!ParseWholeNumber(text, &v))
         throw LineError("not a number: '" + text + "'");
     return v;
 }

@@ -1,5 +1,6 @@
 #include "Music.h"
 
+#include "Params.h"
 #include "vqtools/Midi.h"
 
 #include <cmath>
@@ -38,14 +39,8 @@ struct Fault : std::invalid_argument {
 
 int ToInt(const std::string& text)
 {
-    std::size_t used = 0;
     int v = 0;
-    try {
-        v = std::stoi(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size())
+    if (!ParseWholeNumber(text, &v))
         throw Fault("not a number: '" + text + "'");
     return v;
 }

@@ -4,6 +4,17 @@
 
 namespace vqassets {
 
+bool ParseWholeNumber(const std::string& text, int* value)
+{
+    std::size_t used = 0;
+    try {
+        *value = std::stoi(text, &used);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return used != 0 && used == text.size();
+}
+
 std::string Params::Text(const std::string& key, const std::string& fallback) const
 {
     auto it = values.find(key);
@@ -15,14 +26,8 @@ int Params::Int(const std::string& key) const
     auto it = values.find(key);
     if (it == values.end())
         throw std::invalid_argument("missing parameter '" + key + "'");
-    std::size_t used = 0;
     int v = 0;
-    try {
-        v = std::stoi(it->second, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != it->second.size())
+    if (!ParseWholeNumber(it->second, &v))
         throw std::invalid_argument("parameter '" + key + "' is not a number: '" + it->second + "'");
     return v;
 }

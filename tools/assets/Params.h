@@ -5,6 +5,9 @@
 
 namespace vqassets {
 
+// The whole text as a decimal whole number; false when it is anything else.
+bool ParseWholeNumber(const std::string& text, int* value);
+
 class Params {
 public:
     void Set(const std::string& key, const std::string& value) { values[key] = value; }
