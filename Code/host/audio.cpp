@@ -33,14 +33,13 @@ int32_t gain_of(long centi_db)
     return int32_t(std::lround(65536.0 * std::pow(10.0, double(centi_db) / 2000.0)));
 }
 
-// Makes a stopped voice on the mixer, attached to its render pass.
-SoundBuffer* attach_voice(std::shared_ptr<detail::Mixer> mixer, std::shared_ptr<detail::SampleData> samples)
+// Attaches a stopped voice, complete, to its mixer's render pass: the
+// audio thread sees it only from here on.
+SoundBuffer* attach_voice(SoundBuffer voice)
 {
-    auto* buffer = new (std::nothrow) SoundBuffer;
+    auto* buffer = new (std::nothrow) SoundBuffer(std::move(voice));
     if (!buffer)
         return nullptr;
-    buffer->mixer = std::move(mixer);
-    buffer->samples = std::move(samples);
     detail::MixerLock lock(*buffer->mixer);
     buffer->mixer->attach(buffer);
     return buffer;
@@ -104,10 +103,13 @@ HResult sound_create(AudioDevice* device, uint32_t flags, uint32_t bytes, const 
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
-    SoundBuffer* buffer = attach_voice(device->mixer, std::move(samples));
+    SoundBuffer voice;
+    voice.mixer = device->mixer;
+    voice.samples = std::move(samples);
+    voice.flags = flags;
+    SoundBuffer* buffer = attach_voice(std::move(voice));
     if (!buffer)
         return E_OUTOFMEMORY;
-    buffer->flags = flags;
     *out = buffer;
     return S_OK;
 }
@@ -116,12 +118,15 @@ HResult sound_duplicate(AudioDevice* device, SoundBuffer* source, SoundBuffer** 
 {
     if (!device || !source || !out)
         return DSERR_INVALIDPARAM;
-    SoundBuffer* buffer = attach_voice(source->mixer, source->samples);
+    SoundBuffer voice;
+    voice.mixer = source->mixer;
+    voice.samples = source->samples;
+    voice.flags = source->flags;
+    voice.volume = source->volume;
+    voice.gain = source->gain;
+    SoundBuffer* buffer = attach_voice(std::move(voice));
     if (!buffer)
         return E_OUTOFMEMORY;
-    buffer->flags = source->flags;
-    buffer->volume = source->volume;
-    buffer->gain = source->gain;
     *out = buffer;
     return S_OK;
 }
