@@ -26,12 +26,7 @@ bool is_playable(const WaveFormat& f)
 
 uint8_t silence_of(const WaveFormat& f) { return f.bits == 8 ? 128 : 0; }
 
-int32_t gain_of(long centi_db)
-{
-    if (centi_db <= DSBVOLUME_MIN)
-        return 0;
-    return int32_t(std::lround(65536.0 * std::pow(10.0, double(centi_db) / 2000.0)));
-}
+int32_t gain_of(long centi_db) { return int32_t(std::lround(65536.0 * detail::volume_gain(centi_db))); }
 
 // Attaches a stopped voice, complete, to its mixer's render pass: the
 // audio thread sees it only from here on.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 #include "host/host.h"
 #include "host/internal.h"
@@ -50,18 +51,23 @@ int32_t interpolate(const SoundBuffer& voice, uint32_t frames, int channel)
     return a + int32_t(((b - a) * fraction) >> 16);
 }
 
-void add_frame(const SoundBuffer& voice, uint32_t frames, int32_t* sum, int out_channels)
+// Adds a stereo frame to a frame of the sum; a mono output takes the mean.
+void add_stereo(int32_t* sum, int out_channels, int32_t l, int32_t r)
 {
-    const int32_t left = interpolate(voice, frames, 0);
-    const int32_t right = voice.samples->format.channels == 2 ? interpolate(voice, frames, 1) : left;
-    const int32_t l = int32_t((int64_t(left) * voice.gain) >> 16);
-    const int32_t r = int32_t((int64_t(right) * voice.gain) >> 16);
     if (out_channels == 2) {
         sum[0] += l;
         sum[1] += r;
     } else {
         sum[0] += (l + r) / 2;
     }
+}
+
+void add_frame(const SoundBuffer& voice, uint32_t frames, int32_t* sum, int out_channels)
+{
+    const int32_t left = interpolate(voice, frames, 0);
+    const int32_t right = voice.samples->format.channels == 2 ? interpolate(voice, frames, 1) : left;
+    add_stereo(sum, out_channels, int32_t((int64_t(left) * voice.gain) >> 16),
+               int32_t((int64_t(right) * voice.gain) >> 16));
 }
 
 // Advances one voice by `frames` output frames, adding it to sum when
@@ -142,15 +148,8 @@ void Mixer::render_block(int16_t* out, int n)
             mix_voice(*voice, sum_.data(), n, format_, audible);
     if (music_) {
         music_(music_context_, music_block_.data(), n);
-        for (int i = 0; i < n; ++i) {
-            const int32_t l = music_block_[2 * i], r = music_block_[2 * i + 1];
-            if (channels == 2) {
-                sum_[2 * i] += l;
-                sum_[2 * i + 1] += r;
-            } else {
-                sum_[i] += (l + r) / 2;
-            }
-        }
+        for (int i = 0; i < n; ++i)
+            add_stereo(&sum_[size_t(i) * channels], channels, music_block_[2 * i], music_block_[2 * i + 1]);
     }
     for (int i = 0; i < n * channels; ++i)
         out[i] = saturate(sum_[i]);
@@ -179,6 +178,11 @@ std::shared_ptr<Mixer> shared_mixer()
 std::shared_ptr<Mixer> current_mixer() { return live_mixer().lock(); }
 
 bool has_focus() { return focus_flag().load(); }
+
+double volume_gain(long centi_db)
+{
+    return centi_db <= DSBVOLUME_MIN ? 0.0 : std::pow(10.0, double(centi_db) / 2000.0);
+}
 
 }  // namespace host::detail
 

@@ -102,6 +102,9 @@ std::shared_ptr<Mixer> current_mixer();
 // The mixer of a device handle.
 std::shared_ptr<Mixer> mixer_of(AudioDevice* device);
 bool has_focus();
+// The linear gain of a volume in hundredths of a decibel, 10^(v/2000);
+// 0 at DSBVOLUME_MIN and below.
+double volume_gain(long centi_db);
 
 }  // namespace host::detail
 

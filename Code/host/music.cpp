@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -239,7 +238,7 @@ HResult music_set_master_volume(long centi_db)
     Synth& s = state();
     if (!s.synth)
         return DSERR_UNINITIALIZED;
-    const double gain = centi_db <= DSBVOLUME_MIN ? 0.0 : std::min(0.2 * std::pow(10.0, double(centi_db) / 2000.0), 10.0);
+    const double gain = std::min(0.2 * detail::volume_gain(centi_db), 10.0);
     detail::MixerLock lock(*s.mixer);
     fluid_synth_set_gain(s.synth, float(gain));
     return S_OK;
