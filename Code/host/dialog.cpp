@@ -36,7 +36,6 @@ detail::MessageBoxSpec box_spec(const char* text, const char* caption, uint32_t 
     detail::MessageBoxSpec spec;
     spec.text = detail::cp1252_to_utf8(text ? text : "");
     spec.caption = detail::cp1252_to_utf8(caption ? caption : "");
-    spec.style = style;
     spec.icon = icon_of(style);
     switch (style & 0xF) {
     case MB_OKCANCEL:

@@ -33,7 +33,6 @@ struct WindowRec {
     WndProc proc = nullptr;
     CursorId cursor = 0;
     std::string title;
-    uint32_t style = 0;
     void* user_data = nullptr;
     int x = 0, y = 0, w = 0, h = 0;  // client rectangle in screen coordinates
     bool fullscreen = false;
@@ -67,7 +66,6 @@ struct NativeWindow {
 struct MessageBoxSpec {
     std::string text;     // UTF-8
     std::string caption;  // UTF-8
-    uint32_t style = 0;
     int icon = 0;  // 0 none, 1 error, 2 warning, 3 information
     struct Button {
         int id;

@@ -103,7 +103,6 @@ Hwnd create_window(const char* cls, const char* title, uint32_t style, int x, in
     rec.proc = it->second.proc;
     rec.cursor = it->second.cursor;
     rec.title = title ? title : "";
-    rec.style = style;
     rec.x = spec.x;
     rec.y = spec.y;
     rec.w = spec.w;
