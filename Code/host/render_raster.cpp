@@ -287,10 +287,14 @@ void blit_sprite(const Target& t, const TexelView& tex, Rect src, int ax, int ay
         if (alpha_blend) {
             blend_span(t.color + at, t.depth + at, texels, n, z, 1, argb);
         } else {
-            if (texels != s.color.data())
-                std::memcpy(s.color.data(), texels, static_cast<size_t>(n) * 4);
-            modulate_span(s.color.data(), n, argb);
-            opaque_span(t.color + at, t.depth + at, s.color.data(), n, z);
+            // Only a tinted sprite needs its texels in scratch.
+            if (argb != 0xFFFFFFFFu) {
+                if (texels != s.color.data())
+                    std::memcpy(s.color.data(), texels, static_cast<size_t>(n) * 4);
+                modulate_span(s.color.data(), n, argb);
+                texels = s.color.data();
+            }
+            opaque_span(t.color + at, t.depth + at, texels, n, z);
         }
     }
 }
