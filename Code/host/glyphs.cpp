@@ -167,15 +167,20 @@ GlyphFace* OpenStub(int em_px)
     return face;
 }
 
-bool LoadGlyph(GlyphFace* face, unsigned char c, bool render)
+// Loads the character's outline into the face's glyph slot, emboldened
+// where the face is; false when it cannot be loaded.
+bool LoadGlyph(GlyphFace* face, unsigned char c)
 {
     const FT_UInt index = FT_Get_Char_Index(face->ft, c);  // Latin-1 is the first Unicode block
     if (FT_Load_Glyph(face->ft, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0)
         return false;
     if (face->embolden)
         FT_GlyphSlot_Embolden(face->ft->glyph);
-    return !render || FT_Render_Glyph(face->ft->glyph, FT_RENDER_MODE_NORMAL) == 0;
+    return true;
 }
+
+// The hinted advance of the loaded glyph in whole pixels.
+int LoadedAdvance(const GlyphFace* face) { return int((face->ft->glyph->advance.x + 32) >> 6); }
 
 // Sets a rectangle of the bitmap, clipped, to one value.
 void FillRect(uint8_t* grey, int side, int x0, int y0, int x1, int y1, uint8_t value)
@@ -205,12 +210,6 @@ void BlendCoverage(uint8_t* grey, int side, int left, int top, const uint8_t* ro
     }
 }
 
-void DrawStub(GlyphFace* face, unsigned char c, uint8_t* grey, int side, int x, int y)
-{
-    const GlyphExtent cell = glyph_extent(face, c);
-    if (c != ' ')
-        FillRect(grey, side, x + 1, y + 1, x + cell.w - 1, y + cell.h - 1, 255);
-}
 
 }  // namespace
 
@@ -243,24 +242,26 @@ GlyphExtent glyph_extent(GlyphFace* face, unsigned char c)
         return {0, 0};
     if (!face->ft)
         return {face->em / 2 + (c & 3), face->height};
-    if (!LoadGlyph(face, c, false))
-        return {0, face->height};
-    return {int((face->ft->glyph->advance.x + 32) >> 6), face->height};
+    return {LoadGlyph(face, c) ? LoadedAdvance(face) : 0, face->height};
 }
 
 void glyph_draw_opaque(GlyphFace* face, unsigned char c, uint8_t* grey, int side, int x, int y)
 {
     if (!face || !grey || side < 1)
         return;
-    const GlyphExtent cell = glyph_extent(face, c);
-    FillRect(grey, side, x, y, x + cell.w, y + cell.h, 0);
-    if (!face->ft) {
-        DrawStub(face, c, grey, side, x, y);
+    if (!face->ft) {  // the test stub: full ink inside its cell less a one-pixel margin
+        const GlyphExtent cell = glyph_extent(face, c);
+        FillRect(grey, side, x, y, x + cell.w, y + cell.h, 0);
+        if (c != ' ')
+            FillRect(grey, side, x + 1, y + 1, x + cell.w - 1, y + cell.h - 1, 255);
         return;
     }
-    if (!LoadGlyph(face, c, true))
-        return;
+    // One load gives both the cell to clear and the outline to render.
+    const bool loaded = LoadGlyph(face, c);
+    FillRect(grey, side, x, y, x + (loaded ? LoadedAdvance(face) : 0), y + face->height, 0);
     const FT_GlyphSlot slot = face->ft->glyph;
+    if (!loaded || FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+        return;
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || !bitmap.buffer)
         return;
