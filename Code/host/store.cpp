@@ -442,37 +442,36 @@ long commit(Store& s, Change change)
     return ERROR_WRITE_FAULT;
 }
 
-// Resolves parent + sub to a full path; sets *error on failure.
-bool child_path(Store& s, HKey parent, const char* sub, HKey* out, std::string& path, long* error)
+// The loaded store and the full path of parent + sub, or an error code.
+// *out is 0 after any failure once the store is loaded.
+long child_path(HKey parent, const char* sub, HKey* out, Store** store, std::string* path)
 {
-    *error = ERROR_SUCCESS;
+    Store* s = active_store();
+    if (!s)
+        return ERROR_INVALID_HANDLE;
     if (out)
         *out = 0;
-    const int index = key_index(s, parent);
+    const int index = key_index(*s, parent);
     if (index < 0)
-        *error = ERROR_INVALID_HANDLE;
-    else if (!out || (sub && *sub && !valid_key_names(sub)))
-        *error = ERROR_INVALID_PARAMETER;
-    else {
-        path = s.keys[static_cast<size_t>(index)].path;
-        if (sub && *sub)
-            path.append("\\").append(sub);
-        if (path.size() + 2 > kMaxKeyLine)
-            *error = ERROR_INVALID_PARAMETER;
-    }
-    return *error == ERROR_SUCCESS;
+        return ERROR_INVALID_HANDLE;
+    if (!out || (sub && *sub && !valid_key_names(sub)))
+        return ERROR_INVALID_PARAMETER;
+    *path = s->keys[static_cast<size_t>(index)].path;
+    if (sub && *sub)
+        path->append("\\").append(sub);
+    if (path->size() + 2 > kMaxKeyLine)
+        return ERROR_INVALID_PARAMETER;
+    *store = s;
+    return ERROR_SUCCESS;
 }
 
 }  // namespace
 
 long reg_open_key(HKey parent, const char* sub, HKey* out)
 {
-    Store* s = active_store();
-    if (!s)
-        return ERROR_INVALID_HANDLE;
+    Store* s = nullptr;
     std::string path;
-    long error;
-    if (!child_path(*s, parent, sub, out, path, &error))
+    if (const long error = child_path(parent, sub, out, &s, &path))
         return error;
     const int index = find_key(*s, path);
     if (index < 0)
@@ -483,12 +482,9 @@ long reg_open_key(HKey parent, const char* sub, HKey* out)
 
 long reg_create_key(HKey parent, const char* sub, HKey* out)
 {
-    Store* s = active_store();
-    if (!s)
-        return ERROR_INVALID_HANDLE;
+    Store* s = nullptr;
     std::string path;
-    long error;
-    if (!child_path(*s, parent, sub, out, path, &error))
+    if (const long error = child_path(parent, sub, out, &s, &path))
         return error;
     if (find_key(*s, path) < 0) {
         if (find_key(*s, path.substr(0, path.rfind('\\'))) < 0)
