@@ -11,6 +11,7 @@
 #include "win32/AppTimer.h"
 #include "win32/MDevice.h"
 #include "win32/MFontManager.h"
+#include "win32/MStrings.h"
 
 namespace {
 constexpr int kPad = 8;             // between the text and the box's edge
@@ -257,9 +258,7 @@ int CActorButton::TextWidth(const char* text, int n)
     if (textDesc.pBitmapFont)
         return textDesc.pBitmapFont->GetTextWidth(text, 0, n);
     char part[128];
-    const size_t length = std::min({std::strlen(text), size_t(std::max(n, 0)), sizeof part - 1});
-    std::memcpy(part, text, length);
-    part[length] = '\0';
+    MStrings().CopyN(part, text, size_t(std::max(n, 0)));
     return pScene->GetTextWidth(part, textDesc.nFont);
 }
 

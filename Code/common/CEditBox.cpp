@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/CScene.h"
+#include "win32/MStrings.h"
 
 namespace {
 constexpr uint32_t kCaretColour = 0xff00ffff;
@@ -108,9 +109,8 @@ void CEditBox::MoveCaret(int delta)
 
 void CEditBox::SetCaret()
 {
-    const size_t n = std::min(size_t(nCaret), sizeof szMeasure - 1);
-    std::memcpy(szMeasure, pszText, n);
-    szMeasure[n] = '\0';
-    const int width = TextWidth(szMeasure, int(n));
+    // Stops at the text's end, so a caret past it measures the whole text.
+    MStrings().CopyN(szMeasure, pszText, size_t(std::max(nCaret, 0)));
+    const int width = TextWidth(szMeasure, int(std::strlen(szMeasure)));
     pCaret->SetX(GetX() + CFixed(width - kCaretBack));
 }
