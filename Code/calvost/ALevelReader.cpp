@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "calvost/ALevelText.h"
+#include "win32/MStrings.h"
 
 namespace {
 
@@ -115,8 +116,7 @@ void ALevelReader::ReadText(const LevelField& field)
 {
     char* dest = reinterpret_cast<char*>(&rRec) + field.nOffset;
     const char* line = Line(true, field.nSize - 1);
-    std::strncpy(dest, line, size_t(field.nSize - 1));
-    dest[field.nSize - 1] = '\0';
+    MStrings().CopyN(dest, size_t(field.nSize), line, size_t(field.nSize - 1));
     if (field.nKind == FIELD_NAME)
         ApplyLineBreak(dest);
 }

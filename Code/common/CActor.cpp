@@ -6,13 +6,6 @@ CGame* g_pGame = nullptr;
 CStatus* g_pStatus = nullptr;
 
 namespace {
-// Raw centre of a span: low x 256 + (high - low) x 128, wrapping as CFixed.
-CFixed SpanCentre(int32_t low, int32_t high)
-{
-    const uint32_t raw = uint32_t(low) * 256u + (uint32_t(high) - uint32_t(low)) * 128u;
-    return CFixed::FromRaw(int32_t(raw));
-}
-
 const CFixed kOnePixel = CFixed(1);
 
 // The edge clamp of one axis: low and high are the rectangle's edges, far
@@ -120,8 +113,8 @@ void CActor::GetRectCenter(CFixed* x, CFixed* y)
     *y = GetRectCenterY();
 }
 
-CFixed CActor::GetRectCenterX() { return SpanCentre(rcBounds.left, rcBounds.right); }
-CFixed CActor::GetRectCenterY() { return SpanCentre(rcBounds.top, rcBounds.bottom); }
+CFixed CActor::GetRectCenterX() { return RectCentre(rcBounds).x; }
+CFixed CActor::GetRectCenterY() { return RectCentre(rcBounds).y; }
 
 void CActor::SetCenter(CFixed x, CFixed y)
 {

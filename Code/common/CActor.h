@@ -8,8 +8,8 @@
 // scene's origin.
 #include <cstdint>
 
+#include "common/ActorRect.h"
 #include "common/CFixed.h"
-#include "host/winapi.h"
 
 class CScene;
 class CSprite;
@@ -61,11 +61,12 @@ enum : uint32_t {
     MIRROR_XY = 17,
 };
 
+// Whether the flags reflect left-right (top-bottom): exactly 1 or 17 (16 or 17).
+inline bool MirrorsX(uint32_t mirror) { return mirror == MIRROR_X || mirror == MIRROR_XY; }
+inline bool MirrorsY(uint32_t mirror) { return mirror == MIRROR_Y || mirror == MIRROR_XY; }
+
 // Actors at this depth or farther get no mouse events.
 inline constexpr CFixed DEPTH_NO_MOUSE = CFixed(10000);
-
-// A rectangle of whole pixels, right and bottom exclusive.
-using ActorRect = host::Rect;
 
 // The sprite drawer's 0..1 depth of an actor depth: z / 32767.
 inline float SpriteDepth(CFixed z) { return float(double(z.GetRaw()) / 256.0 / 32767.0); }

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "common/CBitmapFont.h"
-#include "common/CEditBox.h"
 #include "common/CNumber.h"
 #include "common/CScene.h"
 #include "common/CSprite.h"
@@ -12,6 +11,7 @@
 #include "win32/AppTimer.h"
 #include "win32/MDevice.h"
 #include "win32/MFontManager.h"
+#include "win32/MStrings.h"
 
 namespace {
 constexpr int kPad = 8;             // between the text and the box's edge
@@ -121,8 +121,7 @@ int CActorButton::OnMouse(SceneEventRecord* event)
     if (event->nType == EV_LBUTTONUP) {
         if (pCaptureActor != this)
             return 0;
-        const int x = event->nX, y = event->nY;
-        if (x >= rcBounds.left && x < rcBounds.right && y >= rcBounds.top && y < rcBounds.bottom)
+        if (RectContainsPoint(rcBounds, event->nX, event->nY))
             CScene::SendKeyUp(behaviourDesc.nCommand);
         ReleasePress();
         CScene::SetCapture(nullptr);
@@ -144,10 +143,8 @@ void CActorButton::UpdateRect()
 
 void CActorButton::SizeFromImage(CSprite* image)
 {
-    rcBounds.left = vPosition.x.ToInt() + image->nOffsetX;
-    rcBounds.top = vPosition.y.ToInt() + image->nOffsetY;
-    rcBounds.right = rcBounds.left + image->nWidth;
-    rcBounds.bottom = rcBounds.top + image->nHeight;
+    rcBounds = SizedRect(vPosition.x.ToInt() + image->nOffsetX, vPosition.y.ToInt() + image->nOffsetY,
+                         image->nWidth, image->nHeight);
 }
 
 void CActorButton::SizeFromText()
@@ -188,12 +185,8 @@ void CActorButton::PadBox(int w, int h)
         rcBounds.top = y - h - 2 * kPad;
         break;
     }
-    if (nState == 1) {
-        rcBounds.left += kPressShift;
-        rcBounds.right += kPressShift;
-        rcBounds.top += kPressShift;
-        rcBounds.bottom += kPressShift;
-    }
+    if (nState == 1)
+        rcBounds = OffsetRect(rcBounds, kPressShift, kPressShift);
 }
 
 void CActorButton::PlaceText()
@@ -265,18 +258,14 @@ int CActorButton::TextWidth(const char* text, int n)
     if (textDesc.pBitmapFont)
         return textDesc.pBitmapFont->GetTextWidth(text, 0, n);
     char part[128];
-    const size_t length = std::min({std::strlen(text), size_t(std::max(n, 0)), sizeof part - 1});
-    std::memcpy(part, text, length);
-    part[length] = '\0';
+    MStrings().CopyN(part, text, size_t(std::max(n, 0)));
     return pScene->GetTextWidth(part, textDesc.nFont);
 }
 
 void CActorButton::Draw(const ActorRect& clip)
 {
     if (CSprite* image = GetSprite()) {
-        const ActorRect source{clip.left - rcBounds.left, clip.top - rcBounds.top, clip.right - rcBounds.left,
-                               clip.bottom - rcBounds.top};
-        image->Draw(clip, source, SpriteDepth(vPosition.z), nMirror);
+        image->Draw(clip, OffsetRect(clip, -rcBounds.left, -rcBounds.top), SpriteDepth(vPosition.z), nMirror);
     } else if (!pImages && behaviourDesc.bBox) {
         MBevelBox box{rcBounds.left, rcBounds.top, rcBounds.right, rcBounds.bottom, behaviourDesc.nBoxColour, 2,
                       0xFFFFFFFF, nState != 0 ? BEVEL_SUNKEN : BEVEL_RAISED, 0};
@@ -335,10 +324,9 @@ void CActorButton::DrawBitmapText(int x, int y, const ActorRect& clip)
             continue;
         }
         if (CSprite* glyph = bitmap->GetGlyph(code)) {
-            const ActorRect place{x, y, x + glyph->nWidth, y + glyph->nHeight};
-            const ActorRect shown = OverlapRect(place, clip);
-            if (shown.left < shown.right && shown.top < shown.bottom)
-                glyph->Draw(shown, {shown.left - x, shown.top - y, shown.right - x, shown.bottom - y}, depth, 0);
+            const ActorRect shown = OverlapRect(SizedRect(x, y, glyph->nWidth, glyph->nHeight), clip);
+            if (!IsRectEmpty(shown))
+                glyph->Draw(shown, OffsetRect(shown, -x, -y), depth, 0);
         }
         if (textDesc.bVertical)
             y += bitmap->nGlyphHeight + bitmap->nSpacing;

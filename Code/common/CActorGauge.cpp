@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/CEditBox.h"
 #include "common/CScene.h"
 #include "common/CSprite.h"
 
@@ -38,20 +37,16 @@ void CActorGauge::UpdateRect()
 {
     if (!pEmpty)
         return;
-    rcBounds.left = vPosition.x.ToInt() + pEmpty->nOffsetX;
-    rcBounds.top = vPosition.y.ToInt() + pEmpty->nOffsetY;
-    rcBounds.right = rcBounds.left + pEmpty->nWidth;
-    rcBounds.bottom = rcBounds.top + pEmpty->nHeight;
+    rcBounds = SizedRect(vPosition.x.ToInt() + pEmpty->nOffsetX, vPosition.y.ToInt() + pEmpty->nOffsetY,
+                         pEmpty->nWidth, pEmpty->nHeight);
 }
 
 void CActorGauge::DrawPart(CSprite* image, const ActorRect& part, const ActorRect& clip)
 {
     const ActorRect shown = OverlapRect(part, clip);
-    if (!image || shown.left >= shown.right || shown.top >= shown.bottom)
+    if (!image || IsRectEmpty(shown))
         return;
-    const ActorRect source{shown.left - rcBounds.left, shown.top - rcBounds.top, shown.right - rcBounds.left,
-                           shown.bottom - rcBounds.top};
-    image->Draw(shown, source, SpriteDepth(vPosition.z), 0);
+    image->Draw(shown, OffsetRect(shown, -rcBounds.left, -rcBounds.top), SpriteDepth(vPosition.z), 0);
 }
 
 void CActorGauge::Draw(const ActorRect& clip)

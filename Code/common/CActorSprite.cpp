@@ -4,9 +4,6 @@
 #include "common/CSprite.h"
 
 namespace {
-bool MirrorsX(uint32_t mirror) { return mirror == MIRROR_X || mirror == MIRROR_XY; }
-bool MirrorsY(uint32_t mirror) { return mirror == MIRROR_Y || mirror == MIRROR_XY; }
-
 // Raw centre of a frame along one axis: position + offset x 256 + size x
 // 128, or reflected about the position.
 CFixed FrameCentre(CFixed position, int32_t offset, int32_t size, bool mirrored)
@@ -65,10 +62,7 @@ void CActorSprite::Draw(const ActorRect& clip)
 {
     if (!pFrame)
         return;
-    const ActorRect source{clip.left - rcBounds.left, clip.top - rcBounds.top, clip.right - rcBounds.left,
-                           clip.bottom - rcBounds.top};
-    const float depth = SpriteDepth(vPosition.z);
-    pFrame->Draw(clip, source, depth, nMirror);
+    pFrame->Draw(clip, OffsetRect(clip, -rcBounds.left, -rcBounds.top), SpriteDepth(vPosition.z), nMirror);
 }
 
 void CActorSprite::SetFrame(CSprite* frame)

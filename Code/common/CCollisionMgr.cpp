@@ -40,27 +40,7 @@ void CCollisionMgr::Test()
 }
 
 namespace {
-ActorRect Overlap(const ActorRect& a, const ActorRect& b)
-{
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
-}
-
-bool IsEmpty(const ActorRect& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-bool Contains(const ActorRect& r, int x, int y)
-{
-    return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
-}
-
 CFixPoint PixelPoint(int x, int y) { return CFixPoint(CFixed(x), CFixed(y)); }
-
-CFixPoint RectCentre(const ActorRect& r)
-{
-    const uint32_t x = uint32_t(r.left) * 256u + (uint32_t(r.right) - uint32_t(r.left)) * 128u;
-    const uint32_t y = uint32_t(r.top) * 256u + (uint32_t(r.bottom) - uint32_t(r.top)) * 128u;
-    return CFixPoint(CFixed::FromRaw(int32_t(x)), CFixed::FromRaw(int32_t(y)));
-}
 
 CFixed RadiusOf(const ActorRect& r, int32_t less)
 {
@@ -101,8 +81,7 @@ public:
     TextureLock(MTexture* texture, const ActorRect& bounds, const ActorRect& area, bool whole)
         : pTexture(texture), nFormat(texture->GetFormat())
     {
-        const host::Rect part{area.left - bounds.left, area.top - bounds.top, area.right - bounds.left,
-                              area.bottom - bounds.top};
+        const ActorRect part = OffsetRect(area, -bounds.left, -bounds.top);
         view.pBase = static_cast<const uint8_t*>(texture->Lock(whole ? nullptr : &part, &view.nPitch, 0));
         view.nBytes = MTexture::TexelBytes(nFormat);
         view.nOriginX = whole ? bounds.left : area.left;
@@ -136,7 +115,7 @@ ActorRect FrameArea(CActor* actor)
 {
     const CSprite* frame = actor->GetSprite();
     const ActorRect& r = actor->rcBounds;
-    return Overlap(r, {r.left, r.top, r.left + frame->nWidth, r.top + frame->nHeight});
+    return OverlapRect(r, SizedRect(r.left, r.top, frame->nWidth, frame->nHeight));
 }
 
 // Calls visit(x, y) for every opaque texel of the area, top row first;
@@ -158,7 +137,7 @@ int CActor::Collides(CActor* other)
         return 0;
     const int a = nCollisionShape, b = other->nCollisionShape;
     if (a == SHAPE_BOX && b == SHAPE_BOX)
-        return !IsEmpty(Overlap(rcBounds, other->rcBounds));
+        return !IsRectEmpty(OverlapRect(rcBounds, other->rcBounds));
     if (a == SHAPE_PIXELS && b == SHAPE_PIXELS)
         return PixelsHitPixels(other);
     if (a == SHAPE_BOX && b == SHAPE_PIXELS)
@@ -185,8 +164,8 @@ int CActor::CircleHitsRect(const ActorRect& rect)
 {
     const ActorRect& c = rcBounds;
     const int midY = c.top + (c.bottom - c.top) / 2, midX = c.left + (c.right - c.left) / 2;
-    if (Contains(rect, c.left, midY) || Contains(rect, c.right - 1, midY) || Contains(rect, midX, c.top) ||
-        Contains(rect, midX, c.bottom - 1))
+    if (RectContainsPoint(rect, c.left, midY) || RectContainsPoint(rect, c.right - 1, midY) ||
+        RectContainsPoint(rect, midX, c.top) || RectContainsPoint(rect, midX, c.bottom - 1))
         return 1;
     const CFixPoint centre = RectCentre(c);
     const CFixed radius = GetRadius();
@@ -203,8 +182,8 @@ int CActor::PixelsHitRect(const ActorRect& rect)
     MTexture* texture = TextureOf(this);
     if (!texture)
         return 0;
-    const ActorRect area = Overlap(FrameArea(this), rect);
-    if (IsEmpty(area))
+    const ActorRect area = OverlapRect(FrameArea(this), rect);
+    if (IsRectEmpty(area))
         return 0;
     TextureLock texels(texture, rcBounds, area, false);
     return texels.IsLocked() && AnyOpaque(texels, area, [](int, int) { return true; });
@@ -215,8 +194,8 @@ int CActor::PixelsHitCircle(const ActorRect& circle)
     MTexture* texture = TextureOf(this);
     if (!texture)
         return 0;
-    const ActorRect area = Overlap(FrameArea(this), circle);
-    if (IsEmpty(area))
+    const ActorRect area = OverlapRect(FrameArea(this), circle);
+    if (IsRectEmpty(area))
         return 0;
     TextureLock texels(texture, rcBounds, area, false);
     const CFixPoint centre = RectCentre(circle);
@@ -232,8 +211,8 @@ int CActor::PixelsHitPixels(CActor* other)
     MTexture* theirs = other ? TextureOf(other) : nullptr;
     if (!mine || !theirs)
         return 0;
-    const ActorRect area = Overlap(FrameArea(this), FrameArea(other));
-    if (IsEmpty(area))
+    const ActorRect area = OverlapRect(FrameArea(this), FrameArea(other));
+    if (IsRectEmpty(area))
         return 0;
     // One texture shown by both actors is locked once, as a whole.
     const bool shared = mine == theirs;

@@ -1,6 +1,5 @@
 #include "common/CDirtyRectList.h"
 
-#include <algorithm>
 #include <new>
 
 CDirtyRectList* g_pDirtyRects = nullptr;
@@ -10,41 +9,6 @@ int CDirtyRectList::nNodesInUse = 0;
 namespace {
 constexpr int kBlockNodes = 16;
 
-bool Overlaps(const DirtyRect& a, const DirtyRect& b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-bool Contains(const DirtyRect& outer, const DirtyRect& inner)
-{
-    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
-           outer.bottom >= inner.bottom;
-}
-
-DirtyRect Bounding(const DirtyRect& a, const DirtyRect& b)
-{
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
-// The parts of n outside q, in the order top band, left band, right band,
-// bottom band; the two rectangles overlap. The count.
-int Subtract(const DirtyRect& n, const DirtyRect& q, DirtyRect parts[4])
-{
-    int count = 0;
-    const int32_t top = std::max(n.top, q.top);
-    const int32_t bottom = std::min(n.bottom, q.bottom);
-    if (q.top > n.top)
-        parts[count++] = {n.left, n.top, n.right, q.top};
-    if (q.left > n.left)
-        parts[count++] = {n.left, top, q.left, bottom};
-    if (q.right < n.right)
-        parts[count++] = {q.right, top, n.right, bottom};
-    if (q.bottom < n.bottom)
-        parts[count++] = {n.left, q.bottom, n.right, n.bottom};
-    return count;
-}
-
 // The two stacked or side by side as one, when they share a whole edge.
 bool JoinAdjacent(const DirtyRect& n, const DirtyRect& q, DirtyRect* joined)
 {
@@ -52,7 +16,7 @@ bool JoinAdjacent(const DirtyRect& n, const DirtyRect& q, DirtyRect* joined)
     const bool sameRows = n.top == q.top && n.bottom == q.bottom;
     if ((sameColumns && (n.top == q.bottom || n.bottom == q.top)) ||
         (sameRows && (n.left == q.right || n.right == q.left))) {
-        *joined = Bounding(n, q);
+        *joined = UnionRect(n, q);
         return true;
     }
     return false;
@@ -149,13 +113,13 @@ int CDirtyRectList::AddMerged(DirtyRect rc)
     while (node) {
         DirtyRectNode* next = node->pNext;
         const DirtyRect q = node->rc;
-        if (Overlaps(rc, q)) {
+        if (RectsOverlap(rc, q)) {
             overlapped = 1;
-            if (Contains(q, rc))
+            if (RectContains(q, rc))
                 return 1;
             RemoveNode(node);
-            if (!Contains(rc, q)) {
-                rc = Bounding(rc, q);
+            if (!RectContains(rc, q)) {
+                rc = UnionRect(rc, q);
                 next = pHead;  // the larger rectangle may reach earlier nodes
             }
         }
@@ -173,17 +137,17 @@ int CDirtyRectList::AddSplit(DirtyRect rc)
         DirtyRectNode* next = node->pNext;
         const DirtyRect q = node->rc;
         DirtyRect joined;
-        if (Overlaps(rc, q)) {
+        if (RectsOverlap(rc, q)) {
             overlapped = 1;
-            if (Contains(q, rc))
+            if (RectContains(q, rc))
                 return 1;
-            if (Contains(rc, q)) {
+            if (RectContains(rc, q)) {
                 RemoveNode(node);
                 node = next;
                 continue;
             }
             DirtyRect parts[4];
-            const int count = Subtract(rc, q, parts);
+            const int count = SubtractRect(rc, q, parts);
             if (count == 1) {
                 rc = parts[0];
             } else if (count == 2) {
@@ -193,7 +157,7 @@ int CDirtyRectList::AddSplit(DirtyRect rc)
                 // Q pokes out of N on one side only: keep N, keep Q's rest.
                 RemoveNode(node);
                 DirtyRect rest[4];
-                Subtract(q, rc, rest);
+                SubtractRect(q, rc, rest);
                 AddSplit(rest[0]);
             }
             node = pHead;

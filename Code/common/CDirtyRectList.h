@@ -2,12 +2,9 @@
 // The rectangles a scene redraws in its dirty-rectangle modes: merged into
 // bounding rectangles (mode 1) or kept disjoint by splitting (mode 2). Nodes
 // come from one pool shared by every list and grow in blocks of 16.
-#include <cstdint>
+#include "common/ActorRect.h"
 
-// Whole pixels; right and bottom exclusive.
-struct DirtyRect {
-    int32_t left, top, right, bottom;
-};
+using DirtyRect = ActorRect;
 
 struct DirtyRectNode {
     DirtyRect rc;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/CScene.h"
+#include "win32/MStrings.h"
 
 namespace {
 constexpr uint32_t kCaretColour = 0xff00ffff;
@@ -108,40 +109,8 @@ void CEditBox::MoveCaret(int delta)
 
 void CEditBox::SetCaret()
 {
-    const size_t n = std::min(size_t(nCaret), sizeof szMeasure - 1);
-    std::memcpy(szMeasure, pszText, n);
-    szMeasure[n] = '\0';
-    const int width = TextWidth(szMeasure, int(n));
+    // Stops at the text's end, so a caret past it measures the whole text.
+    MStrings().CopyN(szMeasure, pszText, size_t(std::max(nCaret, 0)));
+    const int width = TextWidth(szMeasure, int(std::strlen(szMeasure)));
     pCaret->SetX(GetX() + CFixed(width - kCaretBack));
 }
-
-ActorRect OverlapRect(const ActorRect& a, const ActorRect& b)
-{
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
-}
-
-ActorRect UnionRect(const ActorRect& a, const ActorRect& b)
-{
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
-int SubtractRect(const ActorRect& a, const ActorRect& b, ActorRect out[4])
-{
-    const ActorRect o = OverlapRect(a, b);
-    const int top = std::max(a.top, o.top), bottom = std::min(a.bottom, o.bottom);
-    int count = 0;
-    if (a.top < o.top)
-        out[count++] = {a.left, a.top, a.right, o.top};
-    if (a.left < o.left)
-        out[count++] = {a.left, top, o.left, bottom};
-    if (o.right < a.right)
-        out[count++] = {o.right, top, a.right, bottom};
-    if (o.bottom < a.bottom)
-        out[count++] = {a.left, o.bottom, a.right, a.bottom};
-    return count;
-}
-
-int RectWidth(const ActorRect& r) { return r.right - r.left; }
-int RectHeight(const ActorRect& r) { return r.bottom - r.top; }

@@ -1,7 +1,6 @@
 #pragma once
 // A one-line text field: a button without images whose owner sets the
 // text, with a blinking caret that is a second button of the same scene.
-// Also the rectangle helpers shared by drawing and dirty rectangles.
 #include "common/CActorButton.h"
 
 class CEditBox : public CActorButton {
@@ -35,14 +34,3 @@ public:
 private:
     void ShowCaret();
 };
-
-// left, top, right, bottom of the two: the larger edges in front, the
-// smaller behind. Empty or inverted when the two do not meet.
-ActorRect OverlapRect(const ActorRect& a, const ActorRect& b);
-// The smallest rectangle holding both.
-ActorRect UnionRect(const ActorRect& a, const ActorRect& b);
-// a minus b as up to four bands (above, left, right, below) written to
-// out; their count. Meant for rectangles that overlap.
-int SubtractRect(const ActorRect& a, const ActorRect& b, ActorRect out[4]);
-int RectWidth(const ActorRect& r);
-int RectHeight(const ActorRect& r);

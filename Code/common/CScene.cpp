@@ -27,17 +27,6 @@ ActorRect DeviceRect()
     return {0, 0, device->GetBackBufferWidth(), device->GetBackBufferHeight()};
 }
 
-bool Overlaps(const ActorRect& a, const ActorRect& b)
-{
-    return a.left < b.right && a.right > b.left && a.top < b.bottom && a.bottom > b.top;
-}
-
-ActorRect Overlap(const ActorRect& a, const ActorRect& b)
-{
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
-}
-
 // Device width x 256 / width, 256 for a width of 0.
 CFixed Scale(int deviceSize, int size)
 {
@@ -347,16 +336,16 @@ int CScene::DrawRect(const ActorRect& clip)
     if (begun != MRES_OK)
         return begun;
     for (CActor* actor = pLastActor; actor; actor = actor->pPrev) {
-        if (actor->bHidden || actor->vPosition.z <= 0 || !Overlaps(clip, actor->rcBounds))
+        if (actor->bHidden || actor->vPosition.z <= 0 || !RectsOverlap(clip, actor->rcBounds))
             continue;
-        actor->Draw(Overlap(clip, actor->rcBounds));
+        actor->Draw(OverlapRect(clip, actor->rcBounds));
         actor->bDrawn = 1;
         ++pCollisionMgr->nDrawnCount;
     }
     // The fade covers every scene, so only the top one draws it, last.
     CActorFade* fade = CActorFade::Instance();
-    if (this == pTopScene && fade && Overlaps(clip, fade->rcBounds))
-        fade->Draw(Overlap(clip, fade->rcBounds));
+    if (this == pTopScene && fade && RectsOverlap(clip, fade->rcBounds))
+        fade->Draw(OverlapRect(clip, fade->rcBounds));
     return device->SpriteEnd();
 }
 
@@ -428,18 +417,12 @@ int CScene::HitTestMouse(SceneEventRecord* event)
             if (actor->bHidden || actor->vPosition.z >= DEPTH_NO_MOUSE)
                 continue;
             const ActorRect& r = actor->rcBounds;
-            if (x < r.left || x >= r.right || y < r.top || y >= r.bottom)
-                continue;
-            if (!actor->WantsMouse(event))
+            if (!RectContainsPoint(r, x, y) || !actor->WantsMouse(event))
                 continue;
             CSprite* sprite = actor->GetSprite();
-            if (sprite) {
-                const uint32_t mirror = actor->nMirror;
-                const int mirrorX = mirror == MIRROR_X || mirror == MIRROR_XY;
-                const int mirrorY = mirror == MIRROR_Y || mirror == MIRROR_XY;
-                if (sprite->IsTransparentAt(x - r.left, y - r.top, mirrorY, mirrorX))
-                    continue;
-            }
+            if (sprite && sprite->IsTransparentAt(x - r.left, y - r.top, MirrorsY(actor->nMirror),
+                                                  MirrorsX(actor->nMirror)))
+                continue;
             return actor->OnMouse(event);
         }
     }

@@ -19,22 +19,18 @@ constexpr int kMusicFailed = 71;
 constexpr uint32_t kSoundVolumeControl = 128;
 constexpr uint32_t kSegmentBeat = 4096;
 constexpr uint32_t kSegmentSecondary = 128;
-constexpr int kMusicOff = -1;
+constexpr int kOptionOff = -1;
 
 bool StartedFullScreen() { return COptions::bFullscreenAtStart != 0; }
 
-// The music option; off when there are no options.
-int MusicOption()
+// Whether the music or effects option is off; off when there are no options.
+bool OptionOff(int COptions::*option)
 {
     const COptions* options = GetOptions();
-    return options ? options->nMusic : kMusicOff;
+    return !options || options->*option == kOptionOff;
 }
 
-int SfxOption()
-{
-    const COptions* options = GetOptions();
-    return options ? options->nSfx : kMusicOff;
-}
+bool MusicOff() { return OptionOff(&COptions::nMusic); }
 }  // namespace
 
 CScreen::~CScreen()
@@ -66,8 +62,8 @@ CScene* CScreen::EndScene(CScene* scene, int code, int flag)
     return pEndScene;
 }
 
-int CScreen::IsMusicOff() { return MusicOption() == kMusicOff; }
-int CScreen::IsSfxOff() { return SfxOption() == kMusicOff; }
+int CScreen::IsMusicOff() { return MusicOff(); }
+int CScreen::IsSfxOff() { return OptionOff(&COptions::nSfx); }
 void CScreen::EmptyHookA() {}
 void CScreen::EmptyHookB() {}
 
@@ -241,8 +237,7 @@ int CScreen::LoadSound(MSound** sound, CFileMM* container)
 int CScreen::LoadMusic(CFileMM* container)
 {
     if (pMusic) {
-        pMusic->Stop(0);
-        bMusicPaused = 1;
+        PauseMusic();
         delete pMusic;
         pMusic = nullptr;
     }
@@ -257,7 +252,7 @@ int CScreen::LoadMusic(CFileMM* container)
 
 int CScreen::PlayMusic(int loop)
 {
-    if (!pMusic || MusicOption() == kMusicOff || !bMusicPaused)
+    if (!pMusic || MusicOff() || !bMusicPaused)
         return 0;
     if (host::Failed(pMusic->SetRepeats(loop ? -1 : 0)) || host::Failed(pMusic->Play(kSegmentBeat)))
         return kMusicFailed;
@@ -276,7 +271,7 @@ void CScreen::PauseMusic()
 
 void CScreen::ResumeMusic()
 {
-    if (!pMusic || MusicOption() == kMusicOff || pMusic->IsPlaying())
+    if (!pMusic || MusicOff() || pMusic->IsPlaying())
         return;
     pMusic->Play(kSegmentSecondary);
     bMusicPaused = 0;
@@ -296,7 +291,7 @@ void CScreen::ToggleMusic()
     if (!bMusicPaused) {
         pMusic->Stop(0);
         bMusicPaused = 1;
-    } else if (MusicOption() != kMusicOff) {
+    } else if (!MusicOff()) {
         pMusic->Play(kSegmentSecondary);
         bMusicPaused = 0;
     }

@@ -12,7 +12,7 @@ namespace {
 using vqtest::TestActor;
 using vqtest::TestScene;
 
-CFixVector At(int x, int y, int z = 100) { return CFixVector(CFixed(x), CFixed(y), CFixed(z)); }
+using vqtest::At;
 const CFixed kSixteenth = CFixed::FromRaw(16);
 
 class ActorTest : public testing::Test {

@@ -261,6 +261,14 @@ TEST_F(EditBoxTest, CaretSitsAfterTheTextAndBlinks)
     EXPECT_EQ(CFixed(200 + 9 - 3), caret->GetX());
     box->MoveCaret(-5);
     EXPECT_EQ(0, box->nCaret);
+    // A caret set past the text (or before it) measures only the text.
+    box->nCaret = 100;
+    box->SetCaret();
+    EXPECT_EQ(CFixed(200 + 19 - 3), caret->GetX());
+    box->nCaret = -4;
+    box->SetCaret();
+    EXPECT_EQ(CFixed(200 - 3), caret->GetX());
+    box->nCaret = 0;
 
     EXPECT_FALSE(caret->bHidden);
     Frames(48, CFixed::FromRaw(4));  // 0.75 s

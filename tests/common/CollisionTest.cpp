@@ -14,7 +14,7 @@ namespace {
 
 using vqtest::TestActor;
 
-CFixVector At(int x, int y, int z = 100) { return CFixVector(CFixed(x), CFixed(y), CFixed(z)); }
+using vqtest::At;
 const CFixed kSixteenth = CFixed::FromRaw(16);
 constexpr uint32_t kOpaque = 0xFFFFFFFFu, kClear = 0xFFFFFF00u;
 

@@ -21,7 +21,7 @@ namespace {
 using Log = std::vector<std::string>;
 using vqtest::TestScene;
 
-CFixVector At(int x, int y, int z = 100) { return CFixVector(CFixed(x), CFixed(y), CFixed(z)); }
+using vqtest::At;
 
 // A scene that logs what reaches its handlers.
 class LogScene : public TestScene {

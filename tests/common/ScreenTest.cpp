@@ -30,7 +30,7 @@ namespace {
 using Log = std::vector<std::string>;
 using vqtest::TestScene;
 
-CFixVector At(int x, int y, int z = 100) { return CFixVector(CFixed(x), CFixed(y), CFixed(z)); }
+using vqtest::At;
 const CFixed kFrame = CFixed::FromRaw(16);
 
 // A 16-bit mono RIFF WAVE of 64 silent frames.

@@ -98,6 +98,4 @@ protected:
     void Frames(int n, CFixed dt = CFixed::FromRaw(4)) { screen.RunFrames(n, dt); }
 };
 
-inline CFixVector At(int x, int y, int z = 100) { return CFixVector(CFixed(x), CFixed(y), CFixed(z)); }
-
 }  // namespace vqtest

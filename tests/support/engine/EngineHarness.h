@@ -94,4 +94,7 @@ public:
 CSprite* MakeSprite(int width, int height, const std::vector<uint32_t>& pixels = {}, int originX = 0,
                     int originY = 0, int asTexture = 1);
 
+// A position in layout pixels, depth 100 unless given.
+inline CFixVector At(int x, int y, int z = 100) { return CFixVector(CFixed(x), CFixed(y), CFixed(z)); }
+
 }  // namespace vqtest
