@@ -4,6 +4,7 @@
 
 #include "common/CException.h"
 #include "win32/MFileSpec.h"
+#include "win32/MStrings.h"
 
 namespace {
 constexpr const char* kFile = "Code/win32/MFileMMIO";
@@ -38,10 +39,11 @@ MResult MFileMMIO::Open(MFileSpec& spec, int mode, int byteOrder)
             return MERR_FILE_MISSING;
         Raise(109);
     }
-    std::strcpy(path, spec.szDir);
+    MStrings text;
+    text.Copy(path, spec.szDir);
     if (needSeparator)
-        std::strcat(path, "/");
-    std::strcat(path, spec.szName);
+        text.Append(path, "/");
+    text.Append(path, spec.szName);
     return Open(path, mode, byteOrder);
 }
 

@@ -99,8 +99,8 @@ size_t MOpenDialog::NameOffset() const { return std::min<size_t>(ofn.nFileOffset
 
 void MOpenDialog::GetFileTitle(char* out)
 {
-    const std::string name = TextAt(szFileName, sizeof szFileName, NameOffset());
-    std::memcpy(out, name.c_str(), name.size() + 1);
+    // out holds 256 bytes, as the path does.
+    MStrings().Copy(out, sizeof szFileName, szFileName + NameOffset());
 }
 
 void MOpenDialog::GetFileSpec(MFileSpec* out)
