@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "win32/MStrings.h"
+
 long BFile::ReadValue(void* buffer, long n)
 {
     const long got = Read(buffer, n);
@@ -24,9 +26,7 @@ void BFile::SwapFields(void* record, const uint8_t* layout)
 void BFile::ConvertPath(char* path)
 {
     // Paths may be written with either separator; this system uses '/'.
-    for (; *path; ++path)
-        if (*path == '\\')
-            *path = '/';
+    MStrings::ReplaceChar(path, '\\', '/');
 }
 
 void BFile::SetByteOrder(int byteOrder)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "host/render.h"
 #include "win32/MImage.h"
@@ -26,16 +25,12 @@ MResult MCanvas::SetImage(const MImage* image, int width, int height)
 {
     if (image != pImage) {
         MImage* copy = new MImage;
-        if (image && image->pPixels && image->nWidth > 0 && image->nHeight > 0) {
-            const size_t count = static_cast<size_t>(image->nWidth) * image->nHeight;
-            copy->pPixels = new (std::nothrow) uint32_t[count];
-            if (copy->pPixels) {
-                std::memcpy(copy->pPixels, image->pPixels, count * sizeof(uint32_t));
-                copy->nWidth = image->nWidth;
-                copy->nHeight = image->nHeight;
-                copy->nOriginX = image->nOriginX;
-                copy->nOriginY = image->nOriginY;
-            }
+        if (image) {
+            copy->SetWidth(image->nWidth);
+            copy->SetHeight(image->nHeight);
+            copy->nOriginX = image->nOriginX;
+            copy->nOriginY = image->nOriginY;
+            copy->SetPixels(image->pPixels);
         }
         delete pImage;
         pImage = copy;

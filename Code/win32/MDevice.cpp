@@ -29,12 +29,7 @@ uint32_t DarkColour(uint32_t c) { return 0xFF000000u | (c & 0x00FEFEFEu) >> 1; }
 
 }  // namespace
 
-MDevice* MDevice::GetInstance()
-{
-    if (!g_pDevice)
-        g_pDevice = new MDevice(0);
-    return g_pDevice;
-}
+MDevice* MDevice::GetInstance() { return CreateInstance(0); }
 
 MDevice* MDevice::CreateInstance(host::Hwnd window)
 {

@@ -4,6 +4,7 @@
 
 #include "common/CException.h"
 #include "win32/MFileSpec.h"
+#include "win32/MStrings.h"
 
 namespace {
 constexpr const char* kFile = "Code/win32/MFileMMIO";
@@ -38,10 +39,11 @@ MResult MFileMMIO::Open(MFileSpec& spec, int mode, int byteOrder)
             return MERR_FILE_MISSING;
         Raise(109);
     }
-    std::strcpy(path, spec.szDir);
+    MStrings text;
+    text.Copy(path, spec.szDir);
     if (needSeparator)
-        std::strcat(path, "/");
-    std::strcat(path, spec.szName);
+        text.Append(path, "/");
+    text.Append(path, spec.szName);
     return Open(path, mode, byteOrder);
 }
 
@@ -120,21 +122,16 @@ long MFileMMIO::ReadLine(char* buffer, long size)
     return stored;
 }
 
-long MFileMMIO::Read(void* buffer, long n)
+long MFileMMIO::ReadExactly(void* buffer, long n, int raiseLine)
 {
     const long got = host::file_read(hFile, buffer, n);
     if (got < n)
-        Raise(177);
+        Raise(raiseLine);
     return got;
 }
 
-long MFileMMIO::ReadBytes(void* buffer, long n)
-{
-    const long got = host::file_read(hFile, buffer, n);
-    if (got < n)
-        Raise(189);
-    return got;
-}
+long MFileMMIO::Read(void* buffer, long n) { return ReadExactly(buffer, n, 177); }
+long MFileMMIO::ReadBytes(void* buffer, long n) { return ReadExactly(buffer, n, 189); }
 
 long MFileMMIO::ReadLong(int32_t* value)
 {
@@ -142,7 +139,7 @@ long MFileMMIO::ReadLong(int32_t* value)
     const long got = host::file_read(hFile, &raw, 4);
     if (got == -1)
         Raise(256);
-    *value = int32_t(bSwap ? Reverse32(raw) : raw);
+    *value = int32_t(InFileOrder(raw));
     return got;
 }
 
@@ -171,15 +168,17 @@ int MFileMMIO::WriteRaw(const void* buffer, long n, int raiseLine)
     return put < n ? 1 : 0;
 }
 
+uint32_t MFileMMIO::InFileOrder(uint32_t value) const { return bSwap ? Reverse32(value) : value; }
+
 int MFileMMIO::WriteLong(uint32_t value)
 {
-    const uint32_t out = bSwap ? Reverse32(value) : value;
+    const uint32_t out = InFileOrder(value);
     return WriteRaw(&out, 4, 364);
 }
 
 int MFileMMIO::WriteLong(int32_t value)
 {
-    const uint32_t out = bSwap ? Reverse32(uint32_t(value)) : uint32_t(value);
+    const uint32_t out = InFileOrder(uint32_t(value));
     return WriteRaw(&out, 4, 325);
 }
 

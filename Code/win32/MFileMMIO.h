@@ -50,5 +50,9 @@ private:
     // Writes n bytes; -1 from the file throws at the given line; 1 on a
     // short write, else 0.
     int WriteRaw(const void* buffer, long n, int raiseLine);
+    // Reads n bytes; fewer throw at the given line. Count.
+    long ReadExactly(void* buffer, long n, int raiseLine);
     int ReadByte(uint8_t* byte);
+    // A 32-bit value reversed when swapping (the same both ways).
+    uint32_t InFileOrder(uint32_t value) const;
 };

@@ -1,15 +1,12 @@
 #include "win32/MFontManager.h"
 
+#include <span>
+
 #include "win32/MDevice.h"
 
 MFontManager* MFontManager::s_pInstance = nullptr;
 
-MFontManager* MFontManager::GetInstance()
-{
-    if (!s_pInstance)
-        s_pInstance = new MFontManager(nullptr);
-    return s_pInstance;
-}
+MFontManager* MFontManager::GetInstance() { return CreateInstance(nullptr); }
 
 MFontManager* MFontManager::CreateInstance(host::Device* device)
 {
@@ -47,20 +44,13 @@ MResult MFontManager::AddFont(const char* faceName, int pointHeight, uint32_t fl
     return MRES_OK;
 }
 
-MResult MFontManager::OnLostDevice()
-{
-    for (int i = 0; i < nFontCount; ++i) {
-        const MResult result = rgpFont[i]->ReleaseBuffers();
-        if (result < 0)
-            return result;
-    }
-    return MRES_OK;
-}
+MResult MFontManager::OnLostDevice() { return ForEveryFont(&MFont::ReleaseBuffers); }
+MResult MFontManager::OnResetDevice() { return ForEveryFont(&MFont::CreateBuffers); }
 
-MResult MFontManager::OnResetDevice()
+MResult MFontManager::ForEveryFont(MResult (MFont::*op)())
 {
-    for (int i = 0; i < nFontCount; ++i) {
-        const MResult result = rgpFont[i]->CreateBuffers();
+    for (MFont* font : std::span(rgpFont, size_t(nFontCount))) {
+        const MResult result = (font->*op)();
         if (result < 0)
             return result;
     }

@@ -40,6 +40,8 @@ public:
     int nFontCount = 0;
 
 private:
+    // Runs op on every font in order; stops at the first negative result.
+    MResult ForEveryFont(MResult (MFont::*op)());
     static MResult LostDevice();
     static MResult ResetDevice();
 

@@ -95,11 +95,12 @@ std::vector<std::pair<std::string, std::string>> MOpenDialog::FilterPairs() cons
     return pairs;
 }
 
+size_t MOpenDialog::NameOffset() const { return std::min<size_t>(ofn.nFileOffset, sizeof szFileName - 1); }
+
 void MOpenDialog::GetFileTitle(char* out)
 {
-    const size_t offset = std::min<size_t>(ofn.nFileOffset, sizeof szFileName - 1);
-    const std::string name = TextAt(szFileName, sizeof szFileName, offset);
-    std::memcpy(out, name.c_str(), name.size() + 1);
+    // out holds 256 bytes, as the path does.
+    MStrings().Copy(out, sizeof szFileName, szFileName + NameOffset());
 }
 
 void MOpenDialog::GetFileSpec(MFileSpec* out)
@@ -107,8 +108,7 @@ void MOpenDialog::GetFileSpec(MFileSpec* out)
     const size_t dirLength = std::min<size_t>(ofn.nFileOffset, sizeof out->szDir - 1);
     std::memcpy(out->szDir, szFileName, dirLength);
     out->szDir[dirLength] = '\0';
-    const size_t offset = std::min<size_t>(ofn.nFileOffset, sizeof szFileName - 1);
-    MStrings().Copy(out->szName, szFileName + offset);
+    MStrings().Copy(out->szName, szFileName + NameOffset());
 }
 
 void MOpenDialog::GetExtension(char out[4])

@@ -44,6 +44,8 @@ public:
     char szFilter[64];
 
 private:
+    // Where the chosen file's name starts, kept inside the path buffer.
+    size_t NameOffset() const;
     // The pairs of the split filter, read within its buffer.
     std::vector<std::pair<std::string, std::string>> FilterPairs() const;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "win32/MDevice.h"
 #include "win32/MImage.h"
@@ -48,14 +49,18 @@ MResult MTexture::CreateTexture(int width, int height, int levels)
     const Attempt at32[] = {{host::A8R8G8B8, 1}, {back, 1}};
     const Attempt at16[] = {{host::A4R4G4B4, 1}, {host::A1R5G5B5, 1}, {back, 0}};
     const int bits = device->GetBitsPerPixel();
-    const Attempt* attempts = bits == 32 ? at32 : at16;
-    const int count = bits == 32 ? 2 : bits == 16 ? 3 : 0;
-    for (int i = 0; d && i < count; ++i) {
-        bCreated = attempts[i].created;
-        if (host::Succeeded(d->create_texture(w, h, levels, static_cast<host::Format>(attempts[i].format), &pTexture))) {
+    std::span<const Attempt> attempts;  // none without a device or at another depth
+    if (d && bits == 32)
+        attempts = at32;
+    else if (d && bits == 16)
+        attempts = at16;
+    for (const Attempt& attempt : attempts) {
+        bCreated = attempt.created;
+        const auto format = static_cast<host::Format>(attempt.format);
+        if (host::Succeeded(d->create_texture(w, h, levels, format, &pTexture))) {
             nWidth = w;
             nHeight = h;
-            nFormat = attempts[i].format;
+            nFormat = attempt.format;
             return MRES_OK;
         }
     }

@@ -25,16 +25,11 @@ int RaisedLine(Step step)
     return 0;
 }
 
-std::string PathOf(const char* name, const std::string& bytes)
-{
-    return vqtest::WriteTempFile(name, bytes);
-}
-
 struct OpenFile {
     MFileMMIO file;
     explicit OpenFile(const std::string& bytes, int order = BFILE_LITTLE_ENDIAN)
     {
-        std::string path = PathOf("open.bin", bytes);
+        std::string path = vqtest::WriteTempFile("open.bin", bytes);
         file.Open(path.data(), BFILE_READ, order);
     }
 };
@@ -59,7 +54,7 @@ TEST(FileMMIO, ByteOrderDecidesReversal)
 
 TEST(FileMMIO, UnknownByteOrderKeepsThePreviousFlag)
 {
-    std::string path = PathOf("order.bin", std::string("\x01\x02", 2));
+    std::string path = vqtest::WriteTempFile("order.bin", std::string("\x01\x02", 2));
     MFileMMIO file;
     file.Open(path.data(), BFILE_READ, BFILE_BIG_ENDIAN);
     file.Close();
@@ -122,7 +117,7 @@ TEST(FileMMIO, ReadNonEmptyLine)
 
 TEST(FileMMIO, RaisePoints)
 {
-    std::string path = PathOf("raise.bin", "12345678");
+    std::string path = vqtest::WriteTempFile("raise.bin", "12345678");
     std::string missing = vqtest::TempRoot() + "/missing.bin";
     struct Case {
         const char* what;
@@ -179,7 +174,7 @@ TEST(FileMMIO, WriteErrorsRaiseAndAFailedCloseLetsGoOfTheFile)
 
 TEST(FileMMIO, FailedSecondOpenLeavesTheFirstOpen)
 {
-    std::string path = PathOf("keep.bin", "xy");
+    std::string path = vqtest::WriteTempFile("keep.bin", "xy");
     MFileMMIO file;
     file.Open(path.data(), BFILE_READ, BFILE_BIG_ENDIAN);
     EXPECT_EQ(59, RaisedLine([&] { file.Open(path.data(), BFILE_READ, BFILE_LITTLE_ENDIAN); }));
@@ -191,7 +186,7 @@ TEST(FileMMIO, FailedSecondOpenLeavesTheFirstOpen)
 
 TEST(FileMMIO, ExistenceTestLeavesNothingOpen)
 {
-    std::string path = PathOf("exists.bin", "x");
+    std::string path = vqtest::WriteTempFile("exists.bin", "x");
     std::string missing = vqtest::TempRoot() + "/nope.bin";
     MFileMMIO file;
     EXPECT_EQ(MRES_OK, file.Open(path.data(), BFILE_EXISTS, 1));

@@ -7,6 +7,7 @@
 
 #include "host/host.h"
 #include "host/render.h"
+#include "support/TestEnv.h"
 #include "win32/MDevice.h"
 #include "win32/MImage.h"
 #include "win32/MSurface.h"
@@ -31,9 +32,7 @@ class MCanvasTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host::Config c = host::default_config();
-        c.headless = true;
-        ASSERT_TRUE(host::init(c));
+        ASSERT_TRUE(host::init(vqtest::HeadlessConfig()));
     }
     void TearDown() override
     {

@@ -31,8 +31,7 @@ protected:
     // Starts the host and lets an application open its key.
     void Start(bool installed = true)
     {
-        host::Config c = default_config();
-        c.headless = true;
+        host::Config c = vqtest::HeadlessConfig();
         c.store_path = path;
         if (!installed)
             c.install_keys.clear();

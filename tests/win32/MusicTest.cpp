@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "SoundFixture.h"
 #include "common/CException.h"
 #include "support/AudioFixtures.h"
 #include "support/TestEnv.h"
@@ -60,12 +61,11 @@ TEST(MusicManager, WithoutSoundLoadingMakesNothingAndReadsNothing)
     MMusicManager::DestroyInstance();
 }
 
-class Music : public HeadlessHost {
+class Music : public SoundHost {
 protected:
     void SetUp() override
     {
-        HeadlessHost::SetUp();
-        ASSERT_EQ(host::S_OK, MSoundManager::GetInstance()->Init(1, host::DSSCL_PRIORITY, 2, 22050, 16));
+        SoundHost::SetUp();
         const host::HResult hr = MMusicManager::GetInstance()->Init(1, MSoundManager::GetInstance()->GetDirectSound(),
                                                                    64, host::DMUS_APATH_DYNAMIC_STEREO);
         if (hr == host::DSERR_NODRIVER)
@@ -76,8 +76,7 @@ protected:
     {
         delete segment;
         MMusicManager::DestroyInstance();
-        MSoundManager::DestroyInstance();
-        HeadlessHost::TearDown();
+        SoundHost::TearDown();
     }
 
     MResult Load(const std::string& bytes)

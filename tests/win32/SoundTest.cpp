@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SoundFixture.h"
 #include "support/AudioFixtures.h"
 #include "support/TestEnv.h"
 #include "win32/MFileMMIO.h"
@@ -44,19 +45,17 @@ struct Container {
     }
 };
 
-class Sound : public HeadlessHost {
+class Sound : public SoundHost {
 protected:
     void SetUp() override
     {
-        HeadlessHost::SetUp();
+        SoundHost::SetUp();
         std::srand(7);
-        ASSERT_EQ(host::S_OK, MSoundManager::GetInstance()->Init(1, host::DSSCL_PRIORITY, 2, 22050, 16));
     }
     void TearDown() override
     {
         sound.reset();
-        MSoundManager::DestroyInstance();
-        HeadlessHost::TearDown();
+        SoundHost::TearDown();
     }
 
     HResult Load(const std::string& wave, uint32_t count = 1)

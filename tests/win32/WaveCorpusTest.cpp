@@ -7,24 +7,12 @@
 #include <iterator>
 #include <string>
 
+#include "SoundFixture.h"
 #include "fuzz/wave_input.h"
-#include "support/AudioFixtures.h"
 
 namespace {
 
-class WaveCorpus : public vqtest::HeadlessHost {
-protected:
-    void SetUp() override
-    {
-        HeadlessHost::SetUp();
-        ASSERT_EQ(host::S_OK, MSoundManager::GetInstance()->Init(1, host::DSSCL_PRIORITY, 2, 22050, 16));
-    }
-    void TearDown() override
-    {
-        MSoundManager::DestroyInstance();
-        HeadlessHost::TearDown();
-    }
-};
+using WaveCorpus = SoundHost;
 
 TEST_F(WaveCorpus, EverySeedLoadsOrIsRefusedAsItsNameSays)
 {
