@@ -6,11 +6,6 @@ namespace {
 constexpr const char* kFile = "Code/common/CFileIFF";
 
 [[noreturn]] void Raise(int line) { throw CFileException(kFile, line); }
-
-uint32_t Reverse32(uint32_t v)
-{
-    return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
-}
 }  // namespace
 
 CFileIFF::CFileIFF(uint32_t containerCode, uint32_t formCode)
@@ -83,7 +78,7 @@ void CFileIFF::Descend(ChunkHeader* header)
     if (host::file_read(hFile, raw, sizeof raw) != long(sizeof raw))
         Raise(189);
     header->nCode = raw[0];
-    header->nSize = bSwap ? Reverse32(raw[1]) : raw[1];
+    header->nSize = InFileOrder(raw[1]);
     // The payload must lie inside the parent chunk (or the file, for the
     // outer chunk); 64-bit sums cannot wrap on any 32-bit size.
     const int64_t limit = stChunks.empty() ? int64_t(GetSize()) : int64_t(stChunks.back());

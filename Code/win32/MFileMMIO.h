@@ -44,6 +44,9 @@ public:
     host::File* GetHandle() const { return hFile; }
 
 protected:
+    // A 32-bit value reversed when swapping (the same both ways).
+    uint32_t InFileOrder(uint32_t value) const;
+
     host::File* hFile = nullptr;
 
 private:
@@ -53,6 +56,4 @@ private:
     // Reads n bytes; fewer throw at the given line. Count.
     long ReadExactly(void* buffer, long n, int raiseLine);
     int ReadByte(uint8_t* byte);
-    // A 32-bit value reversed when swapping (the same both ways).
-    uint32_t InFileOrder(uint32_t value) const;
 };
