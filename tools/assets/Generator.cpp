@@ -136,13 +136,11 @@ vqtools::Bytes Generator::ChunkPayload(const ChunkLine& chunk) const
 vqtools::Bytes Generator::BuildContainer() const
 {
     vqtools::ContainerWriter writer(static_cast<std::uint32_t>(manifest.entryCount));
-    static const std::uint32_t codes[] = {vqtools::kCodePicture, vqtools::kCodeStrip, vqtools::kCodeSound,
-                                          vqtools::kCodeMusic};
     for (const EntryBlock& entry : manifest.entries) {
         writer.BeginEntry(static_cast<std::uint32_t>(entry.number));
         for (const ChunkLine& chunk : entry.chunks) {
             try {
-                writer.AddChunk(codes[static_cast<int>(chunk.kind)], ChunkPayload(chunk));
+                writer.AddChunk(vqtools::ChunkCodeByName(KindName(chunk.kind)), ChunkPayload(chunk));
             } catch (const std::invalid_argument& e) {
                 throw std::runtime_error(Where(chunk) + ": " + e.what());
             }

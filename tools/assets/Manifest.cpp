@@ -30,16 +30,18 @@ void ParsePair(const std::string& text, char sep, int& a, int& b)
     b = ToInt(text.substr(at + 1));
 }
 
+// Each chunk kind with its manifest word, which is also its container chunk name.
+const struct {
+    ChunkKind kind;
+    const char* name;
+} kKinds[] = {
+    {ChunkKind::Picture, "rgba"}, {ChunkKind::Strip, "anim"}, {ChunkKind::Sound, "wave"}, {ChunkKind::Music, "midi"}};
+
 ChunkKind ParseKind(const std::string& word)
 {
-    if (word == "rgba")
-        return ChunkKind::Picture;
-    if (word == "anim")
-        return ChunkKind::Strip;
-    if (word == "wave")
-        return ChunkKind::Sound;
-    if (word == "midi")
-        return ChunkKind::Music;
+    for (const auto& k : kKinds)
+        if (word == k.name)
+            return k.kind;
     throw LineError("unknown directive or chunk kind '" + word + "'");
 }
 
@@ -121,12 +123,9 @@ const EntryBlock* Manifest::FindEntry(int number) const
 
 const char* KindName(ChunkKind kind)
 {
-    switch (kind) {
-    case ChunkKind::Picture: return "rgba";
-    case ChunkKind::Strip: return "anim";
-    case ChunkKind::Sound: return "wave";
-    case ChunkKind::Music: return "midi";
-    }
+    for (const auto& k : kKinds)
+        if (kind == k.kind)
+            return k.name;
     return "?";
 }
 
