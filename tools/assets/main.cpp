@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <exception>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,11 +37,7 @@ int Run(const std::vector<std::string>& args)
     }
     if (args.size() != 2 && !(args.size() == 4 && args[2] == "--icons"))
         return Usage();
-    // Written under a temporary name and renamed, so a failed run leaves no half container.
-    const std::string temp = args[1] + ".tmp";
-    vqtools::WriteWholeFile(temp, generator.BuildContainer());
-    if (std::rename(temp.c_str(), args[1].c_str()) != 0)
-        throw std::runtime_error("cannot rename " + temp);
+    vqtools::ReplaceWholeFile(args[1], generator.BuildContainer());
     if (args.size() == 4)
         generator.WriteIcons(args[3]);
     return 0;
