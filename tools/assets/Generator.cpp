@@ -94,7 +94,7 @@ std::vector<vqtools::Image> Generator::RenderFrames(const ChunkLine& chunk) cons
     std::vector<vqtools::Image> frames;
     for (int f = 0; f < chunk.frames; ++f) {
         Canvas canvas(chunk.width, chunk.height);
-        const PaintJob job{chunk.params, chunk.width, chunk.height, f, chunk.frames, manifest.artDir};
+        const PaintJob job{chunk.params, chunk.width, chunk.height, f, manifest.artDir};
         cairo_save(canvas.Context());
         painter.paint(canvas.Context(), job);
         cairo_restore(canvas.Context());
