@@ -32,7 +32,7 @@ int Run(const std::vector<std::string>& args)
     if (args[1] == "--contact-sheet") {
         if (args.size() != 4)
             return Usage();
-        generator.WriteContactSheet(std::stoi(args[2]), args[3]);
+        generator.WriteContactSheet(vqassets::WholeNumber(args[2]), args[3]);
         return 0;
     }
     if (args.size() != 2 && !(args.size() == 4 && args[2] == "--icons"))
