@@ -230,7 +230,7 @@ void Generator::WriteIcons(const std::string& dir) const
         WritePng(image, stem + ".png");
         vqtools::Bytes raw;
         for (std::uint32_t p : image.pixels)
-            vqtools::PutU32(raw, (p >> 24) | ((p >> 8) & 0xFF00) | ((p << 8) & 0xFF0000) | (p << 24));
+            vqtools::PutU32BE(raw, p);  // 0xRRGGBBAA: R, G, B, A
         vqtools::WriteWholeFile(stem + ".rgba", raw);
     }
 }
