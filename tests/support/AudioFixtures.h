@@ -13,12 +13,12 @@
 
 #include "host/audio.h"
 #include "host/host.h"
+#include "support/ContainerBuilder.h"  // Le32
 #include "support/TestEnv.h"
 
 namespace vqtest {
 
 inline std::string Le16(uint16_t v) { return {char(v & 0xFF), char(v >> 8)}; }
-inline std::string Le32(uint32_t v) { return Le16(uint16_t(v)) + Le16(uint16_t(v >> 16)); }
 inline std::string Be16(uint16_t v) { return {char(v >> 8), char(v & 0xFF)}; }
 inline std::string Be32(uint32_t v) { return Be16(uint16_t(v >> 16)) + Be16(uint16_t(v)); }
 

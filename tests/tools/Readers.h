@@ -64,8 +64,8 @@ struct Targa {
     std::vector<std::uint32_t> pixels;  // 0xRRGGBBAA, row 0 on top
 };
 
-// Decodes types 2 and 10 at 24 or 32 bits; remaining is the bytes the
-// decoder may read (a run-length image takes the rest of its chunk).
+// Decodes types 2 and 10 at 24 or 32 bits from b, the bytes the decoder
+// may read (a run-length image takes the rest of its chunk).
 inline Targa DecodeTarga(std::span<const std::uint8_t> b)
 {
     Targa t;
@@ -190,7 +190,7 @@ inline std::uint32_t VarLen(std::span<const std::uint8_t> b, std::size_t& at, st
 // end-of-track meta event exactly at its chunk's end.
 inline Midi DecodeMidi(std::span<const std::uint8_t> b)
 {
-    if (Tag(b, 0) != "MThd" || U32BE(b, 4) != 6)
+    if (b.size() < 14 || Tag(b, 0) != "MThd" || U32BE(b, 4) != 6)
         throw std::runtime_error("no MIDI header");
     Midi m;
     m.format = static_cast<int>(b[8] << 8 | b[9]);
@@ -222,6 +222,8 @@ inline Midi DecodeMidi(std::span<const std::uint8_t> b)
             e.bytes.push_back(status);
             std::size_t length = 0;
             if (status == 0xFF) {
+                if (at >= end)
+                    throw std::runtime_error("meta event cut short");
                 e.bytes.push_back(b[at++]);
                 length = VarLen(b, at, end);
                 ended = e.bytes[1] == 0x2F;

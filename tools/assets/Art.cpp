@@ -21,22 +21,20 @@ void PaintSvg(cairo_t* cr, const std::string& artDir, const std::string& file, d
 {
     const std::string path = artDir + "/" + file;
     GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
-    if (!handle) {
+    auto fail = [&](const char* what) {
         const std::string message = error ? error->message : "unknown error";
         if (error)
             g_error_free(error);
-        throw std::runtime_error("cannot read " + path + ": " + message);
-    }
+        throw std::runtime_error(what + path + ": " + message);
+    };
+    RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
+    if (!handle)
+        fail("cannot read ");
     const RsvgRectangle viewport{x, y, w, h};
     const gboolean ok = rsvg_handle_render_document(handle, cr, &viewport, &error);
     g_object_unref(handle);
-    if (!ok) {
-        const std::string message = error ? error->message : "unknown error";
-        if (error)
-            g_error_free(error);
-        throw std::runtime_error("cannot render " + path + ": " + message);
-    }
+    if (!ok)
+        fail("cannot render ");
 }
 
 }  // namespace vqassets

@@ -13,7 +13,7 @@ namespace vqassets {
 struct PaintJob {
     const Params& params;
     int width, height;
-    int frame, frames;
+    int frame;
     const std::string& artDir;  // vector sources
 };
 

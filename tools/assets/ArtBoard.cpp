@@ -94,12 +94,17 @@ void DrawLinkH(cairo_t* cr)
         FillRect(cr, x0, 9, 14, 2, kLaneMark);
 }
 
+// Row pieces are drawn east-west; a column piece is its row turned a quarter.
+void TurnToColumn(cairo_t* cr, const PaintJob& job)
+{
+    cairo_translate(cr, job.width, 0);
+    cairo_rotate(cr, M_PI / 2);
+}
+
 void PaintLink(cairo_t* cr, const PaintJob& job)
 {
-    if (job.width < job.height) {  // vertical: the horizontal link turned a quarter
-        cairo_translate(cr, job.width, 0);
-        cairo_rotate(cr, M_PI / 2);
-    }
+    if (job.width < job.height)
+        TurnToColumn(cr, job);
     DrawLinkH(cr);
 }
 
@@ -127,21 +132,19 @@ void PaintCorner(cairo_t* cr, const PaintJob& job)
     }
     RotateHeading(cr, 10, 10, 2 * job.frame);
     // Road surface: the square without the outside of the bend (north-east).
-    cairo_move_to(cr, 0, 0);
-    cairo_line_to(cr, 10, 0);
-    cairo_arc(cr, 10, 10, 10, -M_PI / 2, 0);
-    cairo_line_to(cr, 20, 20);
-    cairo_line_to(cr, 0, 20);
-    cairo_close_path(cr);
+    auto surface = [&] {
+        cairo_move_to(cr, 0, 0);
+        cairo_line_to(cr, 10, 0);
+        cairo_arc(cr, 10, 10, 10, -M_PI / 2, 0);
+        cairo_line_to(cr, 20, 20);
+        cairo_line_to(cr, 0, 20);
+        cairo_close_path(cr);
+    };
+    surface();
     SetColor(cr, kAsphalt);
     cairo_fill(cr);
     cairo_save(cr);
-    cairo_move_to(cr, 0, 0);
-    cairo_line_to(cr, 10, 0);
-    cairo_arc(cr, 10, 10, 10, -M_PI / 2, 0);
-    cairo_line_to(cr, 20, 20);
-    cairo_line_to(cr, 0, 20);
-    cairo_close_path(cr);
+    surface();
     cairo_clip(cr);
     AsphaltSpeckle(cr, 20, 20, 34);
     cairo_restore(cr);
@@ -176,13 +179,13 @@ void DrawRiverRow(cairo_t* cr, int frame, double length)
 {
     cairo_rectangle(cr, 0, 0, length, 24);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 24);
-    cairo_pattern_add_color_stop_rgba(p, 0.00, kBank.r, kBank.g, kBank.b, 0);
-    cairo_pattern_add_color_stop_rgba(p, 0.08, kBank.r, kBank.g, kBank.b, 1);
-    cairo_pattern_add_color_stop_rgba(p, 0.16, kWaterLight.r, kWaterLight.g, kWaterLight.b, 1);
-    cairo_pattern_add_color_stop_rgba(p, 0.50, kWaterDeep.r, kWaterDeep.g, kWaterDeep.b, 1);
-    cairo_pattern_add_color_stop_rgba(p, 0.84, kWaterLight.r, kWaterLight.g, kWaterLight.b, 1);
-    cairo_pattern_add_color_stop_rgba(p, 0.92, kBank.r, kBank.g, kBank.b, 1);
-    cairo_pattern_add_color_stop_rgba(p, 1.00, kBank.r, kBank.g, kBank.b, 0);
+    AddStop(p, 0.00, kBank.WithAlpha(0));
+    AddStop(p, 0.08, kBank);
+    AddStop(p, 0.16, kWaterLight);
+    AddStop(p, 0.50, kWaterDeep);
+    AddStop(p, 0.84, kWaterLight);
+    AddStop(p, 0.92, kBank);
+    AddStop(p, 1.00, kBank.WithAlpha(0));
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
@@ -206,10 +209,8 @@ void DrawRiverRow(cairo_t* cr, int frame, double length)
 
 void PaintRiver(cairo_t* cr, const PaintJob& job)
 {
-    if (!IsHorizontal(job.params)) {
-        cairo_translate(cr, job.width, 0);
-        cairo_rotate(cr, M_PI / 2);
-    }
+    if (!IsHorizontal(job.params))
+        TurnToColumn(cr, job);
     DrawRiverRow(cr, job.frame, std::max(job.width, job.height));
 }
 
@@ -218,8 +219,8 @@ void PaintRiverCrossing(cairo_t* cr, const PaintJob&)
 {
     cairo_rectangle(cr, 2, 2, 24, 24);
     cairo_pattern_t* p = cairo_pattern_create_radial(14, 14, 2, 14, 14, 17);
-    cairo_pattern_add_color_stop_rgb(p, 0, kWaterDeep.r, kWaterDeep.g, kWaterDeep.b);
-    cairo_pattern_add_color_stop_rgb(p, 1, kWater.r, kWater.g, kWater.b);
+    AddStop(p, 0, kWaterDeep);
+    AddStop(p, 1, kWater);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
@@ -257,9 +258,7 @@ void DrawBridgeEW(cairo_t* cr, int frame)
             FillRect(cr, L - 1, 1, 1, 20, kWoodDark);
         // Warning lamp at each end.
         const bool lit = frame == 2 || frame == 4;
-        Circle(cr, 2.5, 2.5, 1.6);
-        SetColor(cr, lit ? Color::Hex(0xFF4030) : Color::Hex(0x7A1A14));
-        cairo_fill(cr);
+        FillCircle(cr, 2.5, 2.5, 1.6, lit ? Color::Hex(0xFF4030) : Color::Hex(0x7A1A14));
         cairo_restore(cr);
     }
     if (!raised)
@@ -268,10 +267,8 @@ void DrawBridgeEW(cairo_t* cr, int frame)
 
 void PaintBridge(cairo_t* cr, const PaintJob& job)
 {
-    if (!IsHorizontal(job.params)) {
-        cairo_translate(cr, job.width, 0);
-        cairo_rotate(cr, M_PI / 2);
-    }
+    if (!IsHorizontal(job.params))
+        TurnToColumn(cr, job);
     DrawBridgeEW(cr, job.frame);
 }
 
@@ -396,12 +393,8 @@ void PaintPit(cairo_t* cr, const PaintJob& job)
         const double cy = (k / 2 ? 15.5 : 2.5) + (k / 2 ? 1 : -1) * push * 0.3;
         if (job.frame >= 2 && k == (job.frame % 4))
             continue;  // one cone knocked away
-        Circle(cr, cx, cy, 2.4);
-        SetColor(cr, kConeOrange);
-        cairo_fill(cr);
-        Circle(cr, cx, cy, 1.0);
-        SetColor(cr, Color::Hex(0xFFFFFF));
-        cairo_fill(cr);
+        FillCircle(cr, cx, cy, 2.4, kConeOrange);
+        FillCircle(cr, cx, cy, 1.0, Color::Hex(0xFFFFFF));
     }
     if (job.frame >= 1) {  // dust and rubble spilling into the hole
         for (int i = 0; i < 3 * job.frame; ++i)
@@ -427,10 +420,8 @@ void DrawTrackRow(cairo_t* cr, double length)
 
 void PaintTrack(cairo_t* cr, const PaintJob& job)
 {
-    if (!IsHorizontal(job.params)) {
-        cairo_translate(cr, job.width, 0);
-        cairo_rotate(cr, M_PI / 2);
-    }
+    if (!IsHorizontal(job.params))
+        TurnToColumn(cr, job);
     DrawTrackRow(cr, std::max(job.width, job.height));
 }
 
@@ -497,9 +488,7 @@ void PaintFlag(cairo_t* cr, const PaintJob& job)
         SetColor(cr, Color::Hex(0x111111));
         cairo_stroke(cr);
     }
-    Circle(cr, poleX, top - 1, 1.1);
-    SetColor(cr, kGold);
-    cairo_fill(cr);
+    FillCircle(cr, poleX, top - 1, 1.1, kGold);
 }
 
 // ------------------------------------------------------------------ fuel
@@ -531,9 +520,7 @@ void PaintStation(cairo_t* cr, const PaintJob& job)
     cairo_curve_to(cr, cx - 6, cy, cx - 4, cy - 3, cx, cy - 8);
     SetColor(cr, Color::Hex(0x1F8A4C));
     cairo_fill(cr);
-    Circle(cr, cx - 2, cy + 2, 1.6);
-    SetColor(cr, Color::Hex(0xBFF0CF));
-    cairo_fill(cr);
+    FillCircle(cr, cx - 2, cy + 2, 1.6, Color::Hex(0xBFF0CF));
 }
 
 void PaintGauge(cairo_t* cr, const PaintJob& job)

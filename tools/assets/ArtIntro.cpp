@@ -33,8 +33,7 @@ void Tile(cairo_t* cr, double x, double y, const std::string& letter, TileStyle 
     SetColor(cr, ink.WithAlpha(0.9));
     cairo_stroke(cr);
     SetFont(cr, 50);
-    DrawTextCentered(cr, letter, x + kTileW / 2 + 1.5, y + kTileH / 2 + 1.5, Color::Hex(0x000000, 0.35));
-    DrawTextCentered(cr, letter, x + kTileW / 2, y + kTileH / 2, ink);
+    DrawTextCenteredShadowed(cr, letter, x + kTileW / 2, y + kTileH / 2, ink, Color::Hex(0x000000, 0.35));
 }
 
 void PaintIntroTile(cairo_t* cr, const PaintJob& job) { Tile(cr, 0, 0, job.params.Text("letter"), TileStyle::Down); }
@@ -82,9 +81,7 @@ void PaintTail(cairo_t* cr, const PaintJob& job)
                      (r + c) % 2 ? Color::Hex(0x111111) : Color::Hex(0xFFFFFF));
     for (std::size_t i = 0; i < letters.size(); ++i)
         Tile(cr, i * kPitch, top, letters.substr(i, 1), TileStyle::Across);
-    Circle(cr, poleX + 1, 1.5, 1.5);
-    SetColor(cr, kGold);
-    cairo_fill(cr);
+    FillCircle(cr, poleX + 1, 1.5, 1.5, kGold);
 }
 
 // Picture H, 144 x 154 at (332, 240): a golden glow around the finished
@@ -122,16 +119,15 @@ void PaintSubtitle(cairo_t* cr, const PaintJob& job)
     cairo_fill(cr);
     cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_ITALIC, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 21);
-    DrawTextCentered(cr, "A puzzle of roads and cars", job.width / 2.0 + 1.5, job.height / 2.0 + 1.5,
-                     Color::Hex(0x000000, 0.7));
-    DrawTextCentered(cr, "A puzzle of roads and cars", job.width / 2.0, job.height / 2.0, kText);
+    DrawTextCenteredShadowed(cr, "A puzzle of roads and cars", job.width / 2.0, job.height / 2.0, kText,
+                             Color::Hex(0x000000, 0.7));
 }
 
 void PaintPrompt(cairo_t* cr, const PaintJob& job)
 {
     SetFont(cr, 16);
-    DrawTextCentered(cr, "Press a key to start", job.width / 2.0 + 1, job.height / 2.0 + 1, Color::Hex(0x000000, 0.7));
-    DrawTextCentered(cr, "Press a key to start", job.width / 2.0, job.height / 2.0, kTitle);
+    DrawTextCenteredShadowed(cr, "Press a key to start", job.width / 2.0, job.height / 2.0, kTitle,
+                             Color::Hex(0x000000, 0.7), 1);
 }
 
 // Night over a map of roads, lit where the words will cross.

@@ -47,8 +47,10 @@ void Caption(cairo_t* cr, const std::string& text, double w, double h, int state
     while (size > 8 && TextWidth(cr, text) > w - 10)
         SetFont(cr, --size);
     if (state != kDisabled)
-        DrawTextCentered(cr, text, w / 2 + shift + 1, h / 2 + shift + 1, Color::Hex(0x0A1422, 0.8));
-    DrawTextCentered(cr, text, w / 2 + shift, h / 2 + shift, CaptionColour(state));
+        DrawTextCenteredShadowed(cr, text, w / 2 + shift, h / 2 + shift, CaptionColour(state),
+                                 Color::Hex(0x0A1422, 0.8), 1);
+    else
+        DrawTextCentered(cr, text, w / 2 + shift, h / 2 + shift, CaptionColour(state));
 }
 
 void PaintButton(cairo_t* cr, const PaintJob& job)
@@ -144,8 +146,7 @@ void PaintDialogButton(cairo_t* cr, const PaintJob& job)
         cairo_stroke(cr);
     }
     SetFont(cr, 14);
-    DrawTextCentered(cr, yes ? "Yes" : "No", 45 + shift + 1, cy + 1, Color::Hex(0x0A1422, 0.7));
-    DrawTextCentered(cr, yes ? "Yes" : "No", 45 + shift, cy, kText);
+    DrawTextCenteredShadowed(cr, yes ? "Yes" : "No", 45 + shift, cy, kText, Color::Hex(0x0A1422, 0.7), 1);
 }
 
 // ------------------------------------------------------------------ dialogs
@@ -287,8 +288,7 @@ void PaintBanner(cairo_t* cr, const PaintJob& job)
     SetColor(cr, kTitle);
     cairo_stroke(cr);
     SetFont(cr, 34);
-    DrawTextCentered(cr, text, job.width / 2.0 + 2, job.height / 2.0 + 2, Color::Hex(0x000000, 0.8));
-    DrawTextCentered(cr, text, job.width / 2.0, job.height / 2.0, kText);
+    DrawTextCenteredShadowed(cr, text, job.width / 2.0, job.height / 2.0, kText, Color::Hex(0x000000, 0.8), 2);
 }
 
 // Frame = (beyond the mark ? 1 : 0) + (unlocked ? 2 : 0).
@@ -316,29 +316,20 @@ void PaintStartLight(cairo_t* cr, const PaintJob& job)
     cairo_stroke(cr);
     for (int i = 0; i < 3; ++i) {
         const double cx = 8 + 12 * i;
-        Color lamp = Color::Hex(0x3A1414);
-        if (job.frame == 4)
-            lamp = Color::Hex(0x38E05A);
-        else if (i < job.frame)
-            lamp = Color::Hex(0xFF3B2F);
-        else if (job.frame != 4)
-            lamp = Color::Hex(0x3A1414);
+        // Frames 1 to 3 light the red lamps one by one; frame 4 turns all three green.
         const bool on = job.frame == 4 || i < job.frame;
+        const Color lamp = job.frame == 4 ? Color::Hex(0x38E05A) : on ? Color::Hex(0xFF3B2F) : Color::Hex(0x3A1414);
         if (on) {
             cairo_pattern_t* g = cairo_pattern_create_radial(cx, 8, 0, cx, 8, 7);
-            cairo_pattern_add_color_stop_rgba(g, 0, lamp.r, lamp.g, lamp.b, 0.6);
-            cairo_pattern_add_color_stop_rgba(g, 1, lamp.r, lamp.g, lamp.b, 0);
+            AddStop(g, 0, lamp.WithAlpha(0.6));
+            AddStop(g, 1, lamp.WithAlpha(0));
             cairo_set_source(cr, g);
             Circle(cr, cx, 8, 7);
             cairo_fill(cr);
             cairo_pattern_destroy(g);
         }
-        Circle(cr, cx, 8, 4.4);
-        SetColor(cr, lamp);
-        cairo_fill(cr);
-        Circle(cr, cx - 1.3, 6.7, 1.3);
-        SetColor(cr, Color::Hex(0xFFFFFF, on ? 0.7 : 0.15));
-        cairo_fill(cr);
+        FillCircle(cr, cx, 8, 4.4, lamp);
+        FillCircle(cr, cx - 1.3, 6.7, 1.3, Color::Hex(0xFFFFFF, on ? 0.7 : 0.15));
     }
 }
 
@@ -347,21 +338,17 @@ void PaintStartLight(cairo_t* cr, const PaintJob& job)
 void PaintChoice(cairo_t* cr, const PaintJob& job)
 {
     const bool on = job.frame == 1, disabled = job.frame == 2;
-    Circle(cr, 12, 12, 11.5);
-    SetColor(cr, kPanelEdge);
-    cairo_fill(cr);
+    FillCircle(cr, 12, 12, 11.5, kPanelEdge);
     Circle(cr, 12, 12, 10);
     FillVertical(cr, 2, 22, disabled ? kButtonDisabled : kButtonLight,
                  disabled ? kButtonDisabled.Darker(0.2) : kButtonDark);
     cairo_new_path(cr);
-    Circle(cr, 12, 12, 6.5);
-    SetColor(cr, kInset);
-    cairo_fill(cr);
+    FillCircle(cr, 12, 12, 6.5, kInset);
     if (on) {
         Circle(cr, 12, 12, 5);
         cairo_pattern_t* p = cairo_pattern_create_radial(10.5, 10.5, 0.5, 12, 12, 5);
-        cairo_pattern_add_color_stop_rgb(p, 0, 1, 0.95, 0.7);
-        cairo_pattern_add_color_stop_rgb(p, 1, kGold.r, kGold.g, kGold.b);
+        AddStop(p, 0, {1, 0.95, 0.7});
+        AddStop(p, 1, kGold);
         cairo_set_source(cr, p);
         cairo_fill(cr);
         cairo_pattern_destroy(p);

@@ -40,12 +40,12 @@ void Title(cairo_t* cr, const std::string& text, double w, double baseline)
     FillRect(cr, w / 2 - tw / 2 - 40, baseline + 8, tw + 80, 2, kTitle.WithAlpha(0.5));
 }
 
-void Card(cairo_t* cr, double x, double y, double w, double h)
+void Card(cairo_t* cr, double x, double y, double w, double h, const Color& fill = kPanel.WithAlpha(0.92))
 {
     RoundedRect(cr, x, y, w, h, 10);
     SoftShadow(cr, 2, 3, 0.3);
     RoundedRect(cr, x, y, w, h, 10);
-    SetColor(cr, kPanel.WithAlpha(0.92));
+    SetColor(cr, fill);
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 1.5);
     SetColor(cr, kPanelLight.Lighter(0.25));
@@ -104,8 +104,8 @@ void PaintOptions(cairo_t* cr, const PaintJob& job)
         cairo_fill(cr);
         cairo_rectangle(cr, 357, y - 1, 203, 2);
         cairo_pattern_t* p = cairo_pattern_create_linear(357, 0, 560, 0);
-        cairo_pattern_add_color_stop_rgb(p, 0, 0.2, 0.3, 0.45);
-        cairo_pattern_add_color_stop_rgb(p, 1, kGold.r, kGold.g, kGold.b);
+        AddStop(p, 0, {0.2, 0.3, 0.45});
+        AddStop(p, 1, kGold);
         cairo_set_source(cr, p);
         cairo_fill(cr);
         cairo_pattern_destroy(p);
@@ -127,14 +127,7 @@ void PaintStats(cairo_t* cr, const PaintJob& job)
     Backdrop(cr, job);
     Title(cr, "Statistics", w, 38);
     // The list itself is drawn by the game: keep x 70..700, y 84..470 plain.
-    RoundedRect(cr, 58, 56, 660, 420, 10);
-    SoftShadow(cr, 2, 3, 0.3);
-    RoundedRect(cr, 58, 56, 660, 420, 10);
-    SetColor(cr, Color::Hex(0x0E1826, 0.94));
-    cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, 1.5);
-    SetColor(cr, kPanelLight.Lighter(0.25));
-    cairo_stroke(cr);
+    Card(cr, 58, 56, 660, 420, Color::Hex(0x0E1826, 0.94));
     for (int i = 0; i < 20; i += 2)
         FillRect(cr, 64, 89 + 19 * i, 648, 19, Color::Hex(0xFFFFFF, 0.035));
     SetFont(cr, 14);

@@ -31,7 +31,7 @@ void PaintPiece(cairo_t* cr, const std::string& painter,
         p.Set(k, v);
     const PainterEntry& entry = FindPainter(painter);
     Canvas canvas(width, height);
-    const PaintJob job{p, width, height, frame, frame + 1, artDir};
+    const PaintJob job{p, width, height, frame, artDir};
     entry.paint(canvas.Context(), job);
     PaintImage(cr, canvas.ToImage(AlphaMode::Soft), x, y, scale);
 }

@@ -45,9 +45,9 @@ void DrawCar(cairo_t* cr, double cx, double cy, const CarLook& look, double squa
     RoundedRect(cr, cx - w / 2, cy - l / 2, w, l, look.jeep ? 1.6 : 3.2);
     cairo_pattern_t* p = cairo_pattern_create_linear(cx - w / 2, 0, cx + w / 2, 0);
     const Color b = col(look.body);
-    cairo_pattern_add_color_stop_rgb(p, 0, b.Darker(0.3).r, b.Darker(0.3).g, b.Darker(0.3).b);
-    cairo_pattern_add_color_stop_rgb(p, 0.45, b.Lighter(0.2).r, b.Lighter(0.2).g, b.Lighter(0.2).b);
-    cairo_pattern_add_color_stop_rgb(p, 1, b.Darker(0.3).r, b.Darker(0.3).g, b.Darker(0.3).b);
+    AddStop(p, 0, b.Darker(0.3));
+    AddStop(p, 0.45, b.Lighter(0.2));
+    AddStop(p, 1, b.Darker(0.3));
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
@@ -58,9 +58,7 @@ void DrawCar(cairo_t* cr, double cx, double cy, const CarLook& look, double squa
         FillRect(cr, cx - w / 2 + 1.5, top + 3.2, w - 3, 2.2, col(kGlass));                  // windscreen
         FillRect(cr, cx - w / 2 + 1.2, top + 6, w - 2.4, 5.2, col(Color::Hex(0x3B2A1E)));    // open cabin
         FillRect(cr, cx - w / 2 + 1.2, top + 8.2, w - 2.4, 1.2, col(Color::Hex(0x222222)));  // roll bar
-        Circle(cr, cx, top + l - 2.6, 1.8);                                                  // spare wheel
-        SetColor(cr, col(kTyre));
-        cairo_fill(cr);
+        FillCircle(cr, cx, top + l - 2.6, 1.8, col(kTyre));  // spare wheel
     } else {
         cairo_move_to(cr, cx - w / 2 + 1.2, top + 6.2);
         cairo_line_to(cr, cx - w / 2 + 2.0, top + 4.0);
@@ -112,12 +110,8 @@ void Fireball(cairo_t* cr, double cx, double cy, double r, int seed)
     cairo_close_path(cr);
     SetColor(cr, Color::Hex(0xE8501E));
     cairo_fill(cr);
-    Circle(cr, cx, cy, r * 0.62);
-    SetColor(cr, kFire);
-    cairo_fill(cr);
-    Circle(cr, cx + r * 0.1, cy - r * 0.1, r * 0.3);
-    SetColor(cr, kFireHot);
-    cairo_fill(cr);
+    FillCircle(cr, cx, cy, r * 0.62, kFire);
+    FillCircle(cr, cx + r * 0.1, cy - r * 0.1, r * 0.3, kFireHot);
 }
 
 void Smoke(cairo_t* cr, double cx, double cy, double r, int puffs, int seed, double shade)
@@ -128,9 +122,7 @@ void Smoke(cairo_t* cr, double cx, double cy, double r, int puffs, int seed, dou
     }
     SetColor(cr, kSmoke.Lighter(shade));
     cairo_fill(cr);
-    Circle(cr, cx, cy, r * 0.45);
-    SetColor(cr, kSmoke.Lighter(shade + 0.15));
-    cairo_fill(cr);
+    FillCircle(cr, cx, cy, r * 0.45, kSmoke.Lighter(shade + 0.15));
 }
 
 void Sparks(cairo_t* cr, double cx, double cy, double r)
@@ -193,11 +185,18 @@ void Ripples(cairo_t* cr, double c, double r0, int rings, double alpha)
 
 void Bubbles(cairo_t* cr, double c, int count, int seed)
 {
-    for (int i = 0; i < count; ++i) {
-        Circle(cr, c - 5 + 10 * Hash01(i, 0, seed), c - 5 + 10 * Hash01(i, 1, seed), 0.9 + Hash01(i, 2, seed));
-        SetColor(cr, Color::Hex(0xE9F6FF));
-        cairo_fill(cr);
-    }
+    for (int i = 0; i < count; ++i)
+        FillCircle(cr, c - 5 + 10 * Hash01(i, 0, seed), c - 5 + 10 * Hash01(i, 1, seed), 0.9 + Hash01(i, 2, seed),
+                   Color::Hex(0xE9F6FF));
+}
+
+// Shrinks the user space by size about (c, c), then turns it to the heading.
+void ShrinkAndTurn(cairo_t* cr, double c, double size, int heading)
+{
+    cairo_translate(cr, c, c);
+    cairo_scale(cr, size, size);
+    cairo_translate(cr, -c, -c);
+    RotateHeading(cr, c, c, heading);
 }
 
 // Sinking: the vehicle shrinks and blues under the surface, then only
@@ -224,10 +223,7 @@ void PaintCarSink(cairo_t* cr, const PaintJob& job)
     const int heading = HeadingOf(job.params);
     DrawSink(cr, 12, job.frame, [&](double size, double tint) {
         cairo_save(cr);
-        cairo_translate(cr, 12, 12);
-        cairo_scale(cr, size, size);
-        cairo_translate(cr, -12, -12);
-        RotateHeading(cr, 12, 12, heading);
+        ShrinkAndTurn(cr, 12, size, heading);
         DrawCar(cr, 12, 12, look, 0, &kWaterDeep, tint);
         cairo_restore(cr);
     });
@@ -255,13 +251,9 @@ void DrawMotorcycle(cairo_t* cr, double cx, double cy, int frame, double squash 
     cairo_restore(cr);
     SetColor(cr, col(kRider));
     cairo_fill(cr);
-    Circle(cr, cx, cy - 0.6, 1.7);
-    SetColor(cr, col(kHelmet));
-    cairo_fill(cr);
+    FillCircle(cr, cx, cy - 0.6, 1.7, col(kHelmet));
     if (frame == 1 && squash == 0) {  // exhaust puff
-        Circle(cr, cx + 1.2, cy + 7.4, 0.9);
-        SetColor(cr, Color::Hex(0xB8BCC2));
-        cairo_fill(cr);
+        FillCircle(cr, cx + 1.2, cy + 7.4, 0.9, Color::Hex(0xB8BCC2));
     }
 }
 
@@ -293,10 +285,7 @@ void PaintMotoSink(cairo_t* cr, const PaintJob& job)
     const int heading = HeadingOf(job.params);
     DrawSink(cr, 10, job.frame, [&](double size, double) {
         cairo_save(cr);
-        cairo_translate(cr, 10, 10);
-        cairo_scale(cr, size, size);
-        cairo_translate(cr, -10, -10);
-        RotateHeading(cr, 10, 10, heading);
+        ShrinkAndTurn(cr, 10, size, heading);
         DrawMotorcycle(cr, 10, 10, 0);
         cairo_restore(cr);
     });
@@ -342,9 +331,7 @@ void DrawTrainNorth(cairo_t* cr, int frame)
     for (double y = 20; y < 52; y += 5)
         FillRect(cr, 4, y, 6, 1.5, kTrain.Darker(0.3));  // vents
     FillRect(cr, 1, 55, 12, 3, kWarning);
-    Circle(cr, 7, 15.5, 1.3);  // beacon, blinking
-    SetColor(cr, frame == 0 ? Color::Hex(0xFF9A1A) : Color::Hex(0x8A4A10));
-    cairo_fill(cr);
+    FillCircle(cr, 7, 15.5, 1.3, frame == 0 ? Color::Hex(0xFF9A1A) : Color::Hex(0x8A4A10));  // beacon, blinking
     // Wagons with couplings.
     for (double y0 : {62.0, 132.0}) {
         FillRect(cr, 6, y0 - 4, 2, 4, Color::Hex(0x222222));
@@ -405,23 +392,17 @@ void PaintLauncher(cairo_t* cr, const PaintJob& job)
         FillRect(cr, 8.2, 2.5, 1.4, 4, kLauncher.Lighter(0.3));
         cairo_restore(cr);
     }
-    Circle(cr, 9, 9, 5.6);
-    SetColor(cr, Color::Hex(0x1A1A1A));
-    cairo_fill(cr);
-    Circle(cr, 9, 9, 4.8);
-    SetColor(cr, kWarning);
-    cairo_fill(cr);
+    FillCircle(cr, 9, 9, 5.6, Color::Hex(0x1A1A1A));
+    FillCircle(cr, 9, 9, 4.8, kWarning);
     Circle(cr, 9, 9, 3.2);
     cairo_pattern_t* p = cairo_pattern_create_radial(8, 8, 0.5, 9, 9, 3.2);
-    cairo_pattern_add_color_stop_rgb(p, 0, 0.85, 0.88, 0.92);
-    cairo_pattern_add_color_stop_rgb(p, 1, kLauncher.r, kLauncher.g, kLauncher.b);
+    AddStop(p, 0, {0.85, 0.88, 0.92});
+    AddStop(p, 1, kLauncher);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     if (f > 0) {
-        Circle(cr, 9, 9, 1.4 * f + 0.4);
-        SetColor(cr, kFireHot);
-        cairo_fill(cr);
+        FillCircle(cr, 9, 9, 1.4 * f + 0.4, kFireHot);
     }
 }
 

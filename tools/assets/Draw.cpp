@@ -39,8 +39,8 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double rad
 void FillVertical(cairo_t* cr, double y0, double y1, const Color& top, const Color& bottom)
 {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-    cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, top.a);
-    cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, bottom.a);
+    AddStop(p, 0, top);
+    AddStop(p, 1, bottom);
     cairo_set_source(cr, p);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(p);
@@ -50,6 +50,18 @@ void Circle(cairo_t* cr, double cx, double cy, double radius)
 {
     cairo_new_sub_path(cr);
     cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
+}
+
+void FillCircle(cairo_t* cr, double cx, double cy, double radius, const Color& c)
+{
+    Circle(cr, cx, cy, radius);
+    SetColor(cr, c);
+    cairo_fill(cr);
+}
+
+void AddStop(cairo_pattern_t* pattern, double offset, const Color& c)
+{
+    cairo_pattern_add_color_stop_rgba(pattern, offset, c.r, c.g, c.b, c.a);
 }
 
 void SetFont(cairo_t* cr, double size, bool bold)
@@ -91,6 +103,13 @@ void DrawTextShadowed(cairo_t* cr, const std::string& text, double x, double y, 
 {
     DrawText(cr, text, x + d, y + d, align, shadow);
     DrawText(cr, text, x, y, align, c);
+}
+
+void DrawTextCenteredShadowed(cairo_t* cr, const std::string& text, double cx, double cy, const Color& c,
+                              const Color& shadow, double d)
+{
+    DrawTextCentered(cr, text, cx + d, cy + d, shadow);
+    DrawTextCentered(cr, text, cx, cy, c);
 }
 
 double DrawWrapped(cairo_t* cr, const std::string& text, double x, double y, double width, double lineHeight,

@@ -26,6 +26,9 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double rad
 // A vertical gradient fill of the current path (keeps the path).
 void FillVertical(cairo_t* cr, double y0, double y1, const Color& top, const Color& bottom);
 void Circle(cairo_t* cr, double cx, double cy, double radius);
+void FillCircle(cairo_t* cr, double cx, double cy, double radius, const Color& c);
+// A colour stop of a gradient, alpha included.
+void AddStop(cairo_pattern_t* pattern, double offset, const Color& c);
 
 // Text in Liberation Sans (bold unless told), positioned by its ink box or baseline.
 enum class Align { Left, Center, Right };
@@ -35,9 +38,11 @@ double TextWidth(cairo_t* cr, const std::string& text);
 void DrawText(cairo_t* cr, const std::string& text, double x, double y, Align align, const Color& c);
 // Centres the text's ink box on (cx, cy).
 void DrawTextCentered(cairo_t* cr, const std::string& text, double cx, double cy, const Color& c);
-// The same with a darker copy offset by (d, d) underneath.
+// The same two with a darker copy offset by (d, d) underneath.
 void DrawTextShadowed(cairo_t* cr, const std::string& text, double x, double y, Align align, const Color& c,
                       const Color& shadow, double d = 1.5);
+void DrawTextCenteredShadowed(cairo_t* cr, const std::string& text, double cx, double cy, const Color& c,
+                              const Color& shadow, double d = 1.5);
 // Word-wraps text into width from baseline y; returns the baseline after the last line.
 double DrawWrapped(cairo_t* cr, const std::string& text, double x, double y, double width, double lineHeight,
                    const Color& c);

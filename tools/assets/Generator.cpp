@@ -94,7 +94,7 @@ std::vector<vqtools::Image> Generator::RenderFrames(const ChunkLine& chunk) cons
     std::vector<vqtools::Image> frames;
     for (int f = 0; f < chunk.frames; ++f) {
         Canvas canvas(chunk.width, chunk.height);
-        const PaintJob job{chunk.params, chunk.width, chunk.height, f, chunk.frames, manifest.artDir};
+        const PaintJob job{chunk.params, chunk.width, chunk.height, f, manifest.artDir};
         cairo_save(canvas.Context());
         painter.paint(canvas.Context(), job);
         cairo_restore(canvas.Context());
@@ -136,13 +136,11 @@ vqtools::Bytes Generator::ChunkPayload(const ChunkLine& chunk) const
 vqtools::Bytes Generator::BuildContainer() const
 {
     vqtools::ContainerWriter writer(static_cast<std::uint32_t>(manifest.entryCount));
-    static const std::uint32_t codes[] = {vqtools::kCodePicture, vqtools::kCodeStrip, vqtools::kCodeSound,
-                                          vqtools::kCodeMusic};
     for (const EntryBlock& entry : manifest.entries) {
         writer.BeginEntry(static_cast<std::uint32_t>(entry.number));
         for (const ChunkLine& chunk : entry.chunks) {
             try {
-                writer.AddChunk(codes[static_cast<int>(chunk.kind)], ChunkPayload(chunk));
+                writer.AddChunk(vqtools::ChunkCodeByName(KindName(chunk.kind)), ChunkPayload(chunk));
             } catch (const std::invalid_argument& e) {
                 throw std::runtime_error(Where(chunk) + ": " + e.what());
             }
@@ -232,7 +230,7 @@ void Generator::WriteIcons(const std::string& dir) const
         WritePng(image, stem + ".png");
         vqtools::Bytes raw;
         for (std::uint32_t p : image.pixels)
-            vqtools::PutU32(raw, (p >> 24) | ((p >> 8) & 0xFF00) | ((p << 8) & 0xFF0000) | (p << 24));
+            vqtools::PutU32BE(raw, p);  // 0xRRGGBBAA: R, G, B, A
         vqtools::WriteWholeFile(stem + ".rgba", raw);
     }
 }

@@ -9,37 +9,31 @@ namespace vqassets {
 
 namespace {
 
-struct LineError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+struct LineError : std::invalid_argument {
+    using std::invalid_argument::invalid_argument;
 };
-
-int ToInt(const std::string& text)
-{
-    int v = 0;
-    if (!ParseWholeNumber(text, &v))
-        throw LineError("not a number: '" + text + "'");
-    return v;
-}
 
 void ParsePair(const std::string& text, char sep, int& a, int& b)
 {
     const std::size_t at = text.find(sep);
     if (at == std::string::npos)
         throw LineError("expected A" + std::string(1, sep) + "B, got '" + text + "'");
-    a = ToInt(text.substr(0, at));
-    b = ToInt(text.substr(at + 1));
+    a = WholeNumber(text.substr(0, at));
+    b = WholeNumber(text.substr(at + 1));
 }
+
+// Each chunk kind with its manifest word, which is also its container chunk name.
+const struct {
+    ChunkKind kind;
+    const char* name;
+} kKinds[] = {
+    {ChunkKind::Picture, "rgba"}, {ChunkKind::Strip, "anim"}, {ChunkKind::Sound, "wave"}, {ChunkKind::Music, "midi"}};
 
 ChunkKind ParseKind(const std::string& word)
 {
-    if (word == "rgba")
-        return ChunkKind::Picture;
-    if (word == "anim")
-        return ChunkKind::Strip;
-    if (word == "wave")
-        return ChunkKind::Sound;
-    if (word == "midi")
-        return ChunkKind::Music;
+    for (const auto& k : kKinds)
+        if (word == k.name)
+            return k.kind;
     throw LineError("unknown directive or chunk kind '" + word + "'");
 }
 
@@ -61,7 +55,7 @@ ChunkLine ParseChunk(const std::vector<std::string>& words)
         throw LineError("sounds and music take no size or origin (use -)");
     }
     if (c.kind == ChunkKind::Strip) {
-        c.frames = ToInt(words[3]);
+        c.frames = WholeNumber(words[3]);
         if (c.frames < 1 || c.frames > 64)
             throw LineError("strip frame count outside 1..64");
     } else if (words[3] != "-") {
@@ -121,12 +115,9 @@ const EntryBlock* Manifest::FindEntry(int number) const
 
 const char* KindName(ChunkKind kind)
 {
-    switch (kind) {
-    case ChunkKind::Picture: return "rgba";
-    case ChunkKind::Strip: return "anim";
-    case ChunkKind::Sound: return "wave";
-    case ChunkKind::Music: return "midi";
-    }
+    for (const auto& k : kKinds)
+        if (kind == k.kind)
+            return k.name;
     return "?";
 }
 
@@ -148,7 +139,7 @@ Manifest ReadManifest(const std::string& path)
             if (w.empty())
                 continue;
             if (w[0] == "entries" && w.size() == 2) {
-                m.entryCount = ToInt(w[1]);
+                m.entryCount = WholeNumber(w[1]);
                 if (m.entryCount < 1 || m.entryCount > 1000)
                     throw LineError("entry count outside 1..1000");
             } else if (w[0] == "sounds" && w.size() == 2) {
@@ -159,7 +150,7 @@ Manifest ReadManifest(const std::string& path)
                 m.artDir = resolve(w[1]);
             } else if (w[0] == "entry" && w.size() >= 2) {
                 EntryBlock e;
-                e.number = ToInt(w[1]);
+                e.number = WholeNumber(w[1]);
                 if (e.number < 0 || e.number >= m.entryCount)
                     throw LineError("entry number outside the table");
                 if (!m.entries.empty() && e.number <= m.entries.back().number)
@@ -174,7 +165,7 @@ Manifest ReadManifest(const std::string& path)
                 m.entries.back().chunks.back().line = lineNo;
             }
         }
-    } catch (const LineError& e) {
+    } catch (const std::invalid_argument& e) {  // LineError or a number that is none
         throw std::runtime_error(path + ":" + std::to_string(lineNo) + ": " + e.what());
     }
     if (m.entryCount == 0)

@@ -53,6 +53,7 @@ struct Manifest {
 // Parses a manifest file; throws std::runtime_error naming the line on any fault.
 Manifest ReadManifest(const std::string& path);
 
+// The kind's manifest word ("rgba", "anim", "wave", "midi"), also its chunk name.
 const char* KindName(ChunkKind kind);
 
 }  // namespace vqassets

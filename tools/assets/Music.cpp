@@ -37,14 +37,6 @@ struct Fault : std::invalid_argument {
     using std::invalid_argument::invalid_argument;
 };
 
-int ToInt(const std::string& text)
-{
-    int v = 0;
-    if (!ParseWholeNumber(text, &v))
-        throw Fault("not a number: '" + text + "'");
-    return v;
-}
-
 int Pitch(const std::string& name)
 {
     static const std::map<std::string, int> drums = {
@@ -61,7 +53,9 @@ int Pitch(const std::string& name)
         ++note, ++i;
     else if (name[i] == 'b' && i + 1 < name.size())
         --note, ++i;
-    const int octave = ToInt(name.substr(i));
+    const int octave = WholeNumber(name.substr(i));
+    if (octave < -1 || octave > 9)
+        throw Fault("pitch out of range '" + name + "'");
     note += (octave + 1) * 12;
     if (note < 0 || note > 127)
         throw Fault("pitch out of range '" + name + "'");
@@ -71,7 +65,7 @@ int Pitch(const std::string& name)
 int Length(const std::string& text)
 {
     const bool dotted = !text.empty() && text.back() == '.';
-    const int d = ToInt(dotted ? text.substr(0, text.size() - 1) : text);
+    const int d = WholeNumber(dotted ? text.substr(0, text.size() - 1) : text);
     if (d != 1 && d != 2 && d != 4 && d != 8 && d != 16 && d != 32)
         throw Fault("bad length '" + text + "'");
     const int ticks = kTicksPerQuarter * 4 / d;
@@ -88,7 +82,7 @@ std::vector<Token> Expand(const std::vector<Token>& in, std::size_t& i, bool nes
             std::vector<Token> body = Expand(in, i, true);
             if (i == 0 || in[i - 1].text.rfind("]x", 0) != 0)
                 throw Fault("'[' without ']xN'");
-            const int n = ToInt(in[i - 1].text.substr(2));
+            const int n = WholeNumber(in[i - 1].text.substr(2));
             if (n < 1 || n > 64)
                 throw Fault("repeat count outside 1..64");
             for (int k = 0; k < n; ++k)
@@ -128,7 +122,7 @@ std::uint32_t RenderTrack(const TrackNotes& notes, int barTicks, vqtools::MidiTr
             continue;
         }
         if (t.text.rfind("v=", 0) == 0) {
-            velocity = ToInt(t.text.substr(2));
+            velocity = WholeNumber(t.text.substr(2));
             continue;
         }
         const std::size_t slash = t.text.find('/');
@@ -181,7 +175,7 @@ Piece ReadPiece(const std::string& path, int& line)
         if (first == "tempo") {
             std::string v;
             words >> v;
-            piece.tempo = ToInt(v);
+            piece.tempo = WholeNumber(v);
             if (piece.tempo < 20 || piece.tempo > 300)
                 throw Fault("tempo outside 20..300");
         } else if (first == "meter") {
@@ -190,8 +184,8 @@ Piece ReadPiece(const std::string& path, int& line)
             const std::size_t slash = v.find('/');
             if (slash == std::string::npos)
                 throw Fault("meter is N/D");
-            piece.beats = ToInt(v.substr(0, slash));
-            piece.beatUnit = ToInt(v.substr(slash + 1));
+            piece.beats = WholeNumber(v.substr(0, slash));
+            piece.beatUnit = WholeNumber(v.substr(slash + 1));
             if (piece.beats < 1 || piece.beats > 16 ||
                 (piece.beatUnit != 2 && piece.beatUnit != 4 && piece.beatUnit != 8))
                 throw Fault("unsupported meter");
@@ -205,24 +199,26 @@ Piece ReadPiece(const std::string& path, int& line)
                     throw Fault("expected key=value, got '" + w + "'");
                 const std::string key = w.substr(0, eq), value = w.substr(eq + 1);
                 if (key == "legato")
-                    t.legato = std::stod(value);
+                    t.legato = Decimal(value);
                 else if (key == "program")
-                    t.program = ToInt(value);
+                    t.program = WholeNumber(value);
                 else if (key == "channel")
-                    t.channel = ToInt(value);
+                    t.channel = WholeNumber(value);
                 else if (key == "volume")
-                    t.volume = ToInt(value);
+                    t.volume = WholeNumber(value);
                 else if (key == "pan")
-                    t.pan = ToInt(value);
+                    t.pan = WholeNumber(value);
                 else if (key == "reverb")
-                    t.reverb = ToInt(value);
+                    t.reverb = WholeNumber(value);
                 else if (key == "chorus")
-                    t.chorus = ToInt(value);
+                    t.chorus = WholeNumber(value);
                 else
                     throw Fault("unknown track key '" + key + "'");
             }
             if (t.channel < 0 || t.channel > 15)
                 throw Fault("channel outside 0..15");
+            if (t.legato <= 0 || t.legato > 1)
+                throw Fault("legato outside 0..1");
             piece.tracks.push_back(t);
         } else {
             if (piece.tracks.empty())
@@ -259,7 +255,7 @@ vqtools::Bytes ComposeMidi(const std::string& path)
         }
         tracks[0].SetEnd(length);
         return vqtools::EncodeMidi(std::move(tracks), kTicksPerQuarter, true);
-    } catch (const Fault& e) {
+    } catch (const std::invalid_argument& e) {
         throw std::runtime_error(path + ":" + std::to_string(line) + ": " + e.what());
     }
 }

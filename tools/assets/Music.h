@@ -5,6 +5,7 @@
 //   tempo BPM                 quarter notes per minute
 //   meter N/D                 bar length, checked at every "|"
 //   track NAME [program=P] [channel=C] [volume=V] [pan=P] [reverb=R] [chorus=C] [legato=L]
+//                             (L, 0 < L <= 1: the share of its length a note sounds)
 //   then the track's notes, over as many lines as needed:
 //     PITCH/LEN     c4/4, f#3/8, bb4/2. (C4 is MIDI note 60; LEN 1 2 4 8 16 32, "." adds half)
 //     P+P+P/LEN     a chord

@@ -5,8 +5,10 @@
 
 namespace vqassets {
 
-// The whole text as a decimal whole number; false when it is anything else.
-bool ParseWholeNumber(const std::string& text, int* value);
+// The whole text as a decimal whole number, or as a finite decimal number;
+// throws std::invalid_argument ("not a number: 'text'") for anything else.
+int WholeNumber(const std::string& text);
+double Decimal(const std::string& text);
 
 class Params {
 public:

@@ -36,8 +36,11 @@ Canvas::Canvas(int width, int height) : nWidth(width), nHeight(height)
 {
     surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cr = cairo_create(surface);
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+        cairo_destroy(cr);  // the destructor does not run for a throwing constructor
+        cairo_surface_destroy(surface);
         throw std::runtime_error("cannot create a drawing surface");
+    }
     SetFontOptions(cr);
 }
 

@@ -22,8 +22,6 @@ public:
 
     cairo_t* Context() const { return cr; }
     cairo_surface_t* Surface() const { return surface; }
-    int Width() const { return nWidth; }
-    int Height() const { return nHeight; }
 
     // The pixels as 0xRRGGBBAA, straight alpha; transparent pixels are 0.
     vqtools::Image ToImage(AlphaMode mode) const;

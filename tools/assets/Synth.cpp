@@ -1,5 +1,7 @@
 #include "Synth.h"
 
+#include "Params.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -10,25 +12,11 @@ namespace vqassets {
 
 namespace {
 
-double ToDouble(const std::string& text)
-{
-    std::size_t used = 0;
-    double v = 0;
-    try {
-        v = std::stod(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size() || !std::isfinite(v))
-        throw std::invalid_argument("not a number: '" + text + "'");
-    return v;
-}
-
 void ToRange(const std::string& text, double& a, double& b)
 {
     const std::size_t colon = text.find(':');
-    a = ToDouble(text.substr(0, colon));
-    b = colon == std::string::npos ? a : ToDouble(text.substr(colon + 1));
+    a = Decimal(text.substr(0, colon));
+    b = colon == std::string::npos ? a : Decimal(text.substr(colon + 1));
 }
 
 SoundLayer ParseLayer(std::istringstream& words, const std::string& wave)
@@ -45,21 +33,21 @@ SoundLayer ParseLayer(std::istringstream& words, const std::string& wave)
             throw std::invalid_argument("expected key=value, got '" + word + "'");
         const std::string key = word.substr(0, eq), value = word.substr(eq + 1);
         if (key == "at")
-            l.at = ToDouble(value);
+            l.at = Decimal(value);
         else if (key == "dur")
-            l.dur = ToDouble(value);
+            l.dur = Decimal(value);
         else if (key == "f")
             ToRange(value, l.f0, l.f1);
         else if (key == "sweep")
             l.expSweep = value != "lin";
         else if (key == "vol")
-            l.vol = ToDouble(value);
+            l.vol = Decimal(value);
         else if (key == "attack")
-            l.attack = ToDouble(value);
+            l.attack = Decimal(value);
         else if (key == "release")
-            l.release = ToDouble(value);
+            l.release = Decimal(value);
         else if (key == "decay")
-            l.decay = ToDouble(value);
+            l.decay = Decimal(value);
         else if (key == "vib")
             ToRange(value, l.vibRate, l.vibDepth);
         else if (key == "trem")
@@ -67,17 +55,17 @@ SoundLayer ParseLayer(std::istringstream& words, const std::string& wave)
         else if (key == "lowpass")
             ToRange(value, l.lp0, l.lp1);
         else if (key == "highpass")
-            l.hp = ToDouble(value);
+            l.hp = Decimal(value);
         else if (key == "duty")
-            l.duty = ToDouble(value);
+            l.duty = Decimal(value);
         else if (key == "repeat")
-            l.repeat = static_cast<int>(ToDouble(value));
+            l.repeat = WholeNumber(value);
         else if (key == "every")
-            l.every = ToDouble(value);
+            l.every = Decimal(value);
         else
             throw std::invalid_argument("unknown key '" + key + "'");
     }
-    if (l.dur <= 0 || l.dur > 10 || l.at < 0 || l.at > 10)
+    if (l.dur <= 0 || l.dur > 10 || l.at < 0 || l.at > 10 || l.every < 0 || l.every > 10)
         throw std::invalid_argument("times outside 0..10 s");
     if (l.f0 <= 0 || l.f1 <= 0 || l.f0 > 11000 || l.f1 > 11000)
         throw std::invalid_argument("frequency outside 0..11000 Hz");
@@ -201,7 +189,7 @@ std::map<std::string, SoundRecipe> ReadSoundRecipes(const std::string& path)
                 for (std::string word; words >> word;) {
                     if (word.rfind("peak=", 0) != 0)
                         throw std::invalid_argument("unknown sound option '" + word + "'");
-                    current->peak = ToDouble(word.substr(5));
+                    current->peak = Decimal(word.substr(5));
                 }
             } else {
                 if (!current)

@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <exception>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -33,16 +32,12 @@ int Run(const std::vector<std::string>& args)
     if (args[1] == "--contact-sheet") {
         if (args.size() != 4)
             return Usage();
-        generator.WriteContactSheet(std::stoi(args[2]), args[3]);
+        generator.WriteContactSheet(vqassets::WholeNumber(args[2]), args[3]);
         return 0;
     }
     if (args.size() != 2 && !(args.size() == 4 && args[2] == "--icons"))
         return Usage();
-    // Written under a temporary name and renamed, so a failed run leaves no half container.
-    const std::string temp = args[1] + ".tmp";
-    vqtools::WriteWholeFile(temp, generator.BuildContainer());
-    if (std::rename(temp.c_str(), args[1].c_str()) != 0)
-        throw std::runtime_error("cannot rename " + temp);
+    vqtools::ReplaceWholeFile(args[1], generator.BuildContainer());
     if (args.size() == 4)
         generator.WriteIcons(args[3]);
     return 0;

@@ -1,8 +1,7 @@
 #include "PackWriter.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
+#include <stdexcept>
 
 #include "vqtools/Container.h"
 
@@ -25,19 +24,10 @@ vqtools::Bytes ContainerBytes(const std::vector<std::string>& texts)
 bool WriteDataContainer(const std::string& path, const std::vector<std::string>& texts,
                         std::string* error)
 {
-    const vqtools::Bytes bytes = ContainerBytes(texts);
-    const std::string temporary = path + ".part";
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) {
-        std::remove(temporary.c_str());
-        *error = "cannot write " + temporary;
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        *error = "cannot replace " + path;
+    try {
+        vqtools::ReplaceWholeFile(path, ContainerBytes(texts));
+    } catch (const std::runtime_error& e) {
+        *error = e.what();
         return false;
     }
     return true;

@@ -10,10 +10,9 @@
 // listed or a container that cannot be written.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "PackWriter.h"
 #include "calvost/ALevelTable.h"
 #include "calvost/ALevelText.h"
+#include "vqtools/Container.h"
 
 namespace fs = std::filesystem;
 
@@ -76,11 +76,13 @@ bool CollectFiles(const std::vector<std::string>& sources, std::vector<std::stri
 
 bool ReadWhole(const std::string& path, std::string* bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    try {
+        const vqtools::Bytes read = vqtools::ReadWholeFile(path);
+        bytes->assign(read.begin(), read.end());
+    } catch (const std::runtime_error&) {
         return false;
-    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    }
+    return true;
 }
 
 // Reads and checks one level as level `index`; its text in *bytes.

@@ -30,8 +30,13 @@ struct Item {
 std::uint32_t ParseNumber(const std::string& text)
 {
     std::size_t used = 0;
-    const unsigned long v = std::stoul(text, &used);
-    if (used != text.size() || v > 0xFFFFFFul)
+    unsigned long v = 0;
+    try {
+        v = std::stoul(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size() || v > 0xFFFFFFul)
         throw std::invalid_argument("bad number '" + text + "'");
     return static_cast<std::uint32_t>(v);
 }

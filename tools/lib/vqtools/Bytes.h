@@ -23,7 +23,7 @@ inline void PutU32(Bytes& out, std::uint32_t v)
     PutU16(out, v >> 16);
 }
 
-// Big-endian forms, for the MIDI file.
+// Big-endian forms, for the MIDI file and the icons' RGBA bytes.
 inline void PutU16BE(Bytes& out, std::uint32_t v)
 {
     PutU8(out, v >> 8);

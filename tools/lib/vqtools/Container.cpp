@@ -1,5 +1,6 @@
 #include "vqtools/Container.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -110,6 +111,21 @@ void WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes
     file.close();
     if (!file)
         throw std::runtime_error("cannot write " + path);
+}
+
+void ReplaceWholeFile(const std::string& path, std::span<const std::uint8_t> bytes)
+{
+    const std::string temporary = path + ".part";
+    try {
+        WriteWholeFile(temporary, bytes);
+    } catch (const std::runtime_error&) {
+        std::remove(temporary.c_str());
+        throw;
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        throw std::runtime_error("cannot replace " + path);
+    }
 }
 
 Bytes ReadWholeFile(const std::string& path)

@@ -76,6 +76,11 @@ private:
 // Writes bytes to a file, replacing it; throws std::runtime_error on failure.
 void WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// Writes bytes under path + ".part" and renames that to path, so a failed
+// run never leaves a half-written file; throws std::runtime_error on failure
+// (the temporary file removed).
+void ReplaceWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
 // Reads a whole file; throws std::runtime_error when it cannot be read.
 Bytes ReadWholeFile(const std::string& path);
 
