@@ -36,6 +36,20 @@ MTextSize CharExtent(MFont* font, char c)
         font->GetTextExtent(text, &size);
     return size;
 }
+
+// The padded span of a text along one axis: alignment 0 centres it on the
+// anchor; alignment 1 puts the anchor at its low edge when oneIsLow (else its
+// high edge); any other alignment does the opposite of 1.
+void PaddedSpan(int anchor, int size, int align, bool oneIsLow, int32_t& low, int32_t& high)
+{
+    const int padded = size + 2 * kPad;
+    if (align == 0)
+        low = anchor - size / 2 - kPad;
+    else
+        low = (align == 1) == oneIsLow ? anchor : anchor - padded;
+    high = low + padded;
+}
+
 }  // namespace
 
 CActorButton::CActorButton(const ButtonTextDesc& text, const ButtonBehaviourDesc& behaviour, CScene* scene,
@@ -156,35 +170,10 @@ void CActorButton::SizeFromText()
 
 void CActorButton::PadBox(int w, int h)
 {
-    const int x = vPosition.x.ToInt(), y = vPosition.y.ToInt();
-    switch (textDesc.nHAlign) {
-    case 0:
-        rcBounds.left = x - w / 2 - kPad;
-        rcBounds.right = rcBounds.left + w + 2 * kPad;
-        break;
-    case 1:
-        rcBounds.right = x;
-        rcBounds.left = x - w - 2 * kPad;
-        break;
-    default:
-        rcBounds.left = x;
-        rcBounds.right = x + w + 2 * kPad;
-        break;
-    }
-    switch (textDesc.nVAlign) {
-    case 0:
-        rcBounds.top = y - h / 2 - kPad;
-        rcBounds.bottom = rcBounds.top + h + 2 * kPad;
-        break;
-    case 1:
-        rcBounds.top = y;
-        rcBounds.bottom = y + h + 2 * kPad;
-        break;
-    default:
-        rcBounds.bottom = y;
-        rcBounds.top = y - h - 2 * kPad;
-        break;
-    }
+    // Horizontally 1 is right-aligned (the anchor is the right edge);
+    // vertically 1 hangs the box below the anchor.
+    PaddedSpan(vPosition.x.ToInt(), w, textDesc.nHAlign, false, rcBounds.left, rcBounds.right);
+    PaddedSpan(vPosition.y.ToInt(), h, textDesc.nVAlign, true, rcBounds.top, rcBounds.bottom);
     if (nState == 1)
         rcBounds = OffsetRect(rcBounds, kPressShift, kPressShift);
 }
