@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "calvost/AOptionsVellquorrant.h"
+#include "calvost/app/AOptionsVellquorrant.h"
 #include "support/OptionsFixture.h"
 
 namespace {

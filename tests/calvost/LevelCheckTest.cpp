@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "calvost/ALevelTable.h"
-#include "calvost/ALevelText.h"
+#include "calvost/level/ALevelTable.h"
+#include "calvost/level/ALevelText.h"
 #include "support/LevelTextBuilder.h"
 #include "support/TestEnv.h"
 #include "win32/MFileSpec.h"

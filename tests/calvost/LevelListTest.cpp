@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "calvost/ALevelTable.h"
+#include "calvost/level/ALevelTable.h"
 #include "common/CException.h"
 #include "common/CFileMM.h"
 #include "support/ContainerBuilder.h"

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "calvost/ALevelReader.h"
-#include "calvost/ALevelTable.h"
-#include "calvost/ALevelText.h"
+#include "calvost/level/ALevelReader.h"
+#include "calvost/level/ALevelTable.h"
+#include "calvost/level/ALevelText.h"
 #include "support/LevelTextBuilder.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "calvost/ALevelTable.h"
-#include "calvost/ALevelText.h"
+#include "calvost/level/ALevelTable.h"
+#include "calvost/level/ALevelText.h"
 #include "common/CFileMM.h"
 #include "win32/MFileSpec.h"
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "calvost/ALevelTable.h"
+#include "calvost/level/ALevelTable.h"
 #include "common/CFileMM.h"
 #include "support/LevelTextBuilder.h"
 #include "support/TestEnv.h"

@@ -3,7 +3,7 @@
 // lists them.
 #include <ostream>
 
-#include "calvost/LevelRecord.h"
+#include "calvost/level/LevelRecord.h"
 
 namespace levelpack {
 

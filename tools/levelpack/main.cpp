@@ -18,8 +18,8 @@
 
 #include "LevelPrint.h"
 #include "PackWriter.h"
-#include "calvost/ALevelTable.h"
-#include "calvost/ALevelText.h"
+#include "calvost/level/ALevelTable.h"
+#include "calvost/level/ALevelText.h"
 #include "vqtools/Container.h"
 
 namespace fs = std::filesystem;

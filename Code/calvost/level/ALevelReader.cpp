@@ -1,4 +1,4 @@
-#include "calvost/ALevelReader.h"
+#include "calvost/level/ALevelReader.h"
 
 #include <climits>
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "calvost/ALevelText.h"
+#include "calvost/level/ALevelText.h"
 #include "win32/MStrings.h"
 
 namespace {

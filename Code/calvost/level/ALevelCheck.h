@@ -4,8 +4,8 @@
 // a bad puzzle file or level source is refused with the line to mend
 // instead of starting a broken level. The game (puzzle files, the data
 // container) and the level packer share it.
-#include "calvost/ALevelFault.h"
-#include "calvost/LevelRecord.h"
+#include "calvost/level/ALevelFault.h"
+#include "calvost/level/LevelRecord.h"
 
 // The source lines of one level text (1-based; 0 for a step not read).
 struct LevelLines {

@@ -1,4 +1,4 @@
-#include "calvost/LevelRecord.h"
+#include "calvost/level/LevelRecord.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // read once when the scene loads, and record 0 replaced by a puzzle file
 // on request. Each text is checked after reading (ALevelCheck); a bad
 // container ends the program, a bad puzzle file is refused with a message.
-#include "calvost/ALevelFault.h"
-#include "calvost/LevelRecord.h"
+#include "calvost/level/ALevelFault.h"
+#include "calvost/level/LevelRecord.h"
 #include "win32/MFileMMIO.h"
 
 class ALevelText;

@@ -1,8 +1,8 @@
-#include "calvost/ALevelTable.h"
+#include "calvost/level/ALevelTable.h"
 
-#include "calvost/ALevelCheck.h"
-#include "calvost/ALevelReader.h"
-#include "calvost/ALevelText.h"
+#include "calvost/level/ALevelCheck.h"
+#include "calvost/level/ALevelReader.h"
+#include "calvost/level/ALevelText.h"
 #include "common/CException.h"
 #include "common/CFileMM.h"
 #include "win32/MFileSpec.h"

@@ -5,9 +5,9 @@
 // taken as they stand. Notes where each step stood, and faults for lines
 // longer than their field and for steps past the end of the text; never
 // writes beyond a field. Checking the values is ALevelCheck's work.
-#include "calvost/ALevelCheck.h"
-#include "calvost/ALevelFault.h"
-#include "calvost/LevelRecord.h"
+#include "calvost/level/ALevelCheck.h"
+#include "calvost/level/ALevelFault.h"
+#include "calvost/level/LevelRecord.h"
 
 class ALevelText;
 

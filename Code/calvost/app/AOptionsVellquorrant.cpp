@@ -1,4 +1,4 @@
-#include "calvost/AOptionsVellquorrant.h"
+#include "calvost/app/AOptionsVellquorrant.h"
 
 #include "win32/MApplication.h"
 

@@ -1,4 +1,4 @@
-#include "calvost/ALevelText.h"
+#include "calvost/level/ALevelText.h"
 
 #include "win32/MFileMMIO.h"
 

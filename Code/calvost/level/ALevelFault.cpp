@@ -1,4 +1,4 @@
-#include "calvost/ALevelFault.h"
+#include "calvost/level/ALevelFault.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "calvost/ALevelCheck.h"
+#include "calvost/level/ALevelCheck.h"
 
 #include <cstdarg>
 #include <cstddef>
