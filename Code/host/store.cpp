@@ -50,6 +50,33 @@ constexpr int kInterrupted = -2;   // a write error: stopped on purpose before t
 static_assert(sizeof(HKey) >= 8);
 constexpr HKey kFirstHandle = 0x100;
 
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool same_name(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return lower(x) == lower(y);
+           });
+}
+
+// Names as index keys, compared without case and looked up without a copy.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const
+    {
+        size_t h = 14695981039346656037ull;  // FNV-1a
+        for (char c : name)
+            h = (h ^ static_cast<unsigned char>(lower(c))) * 1099511628211ull;
+        return h;
+    }
+};
+struct SameName {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return same_name(a, b); }
+};
+template <class T>
+using NameIndex = std::unordered_map<std::string, T, NameHash, SameName>;
+
 struct Entry {
     uint32_t type;  // REG_DWORD, REG_SZ or kKeptLine
     std::string name;
@@ -59,7 +86,7 @@ struct Entry {
 struct Key {
     std::string path;  // "HKLM\\..." as first written; empty: a damaged key line
     std::vector<Entry> entries;  // values and kept lines in file order
-    std::unordered_map<std::string, size_t> values;  // folded name -> entry
+    NameIndex<size_t> values;    // value name -> entry
 };
 
 struct Store {
@@ -72,7 +99,7 @@ struct Store {
     std::string file;
     std::vector<std::string> preamble;  // lines above the first key line
     std::vector<Key> keys;  // keys[0] is the root
-    std::unordered_map<std::string, int> index;  // folded path -> key
+    NameIndex<int> index;  // path -> key
     uint64_t generation = 1;
 };
 
@@ -95,22 +122,6 @@ void warn(Store& s, const std::string& text)
 std::string reason(int error)
 {
     return error == kNotRegular ? "it is not a regular file" : std::strerror(error);
-}
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string folded(std::string_view name)
-{
-    std::string out(name);
-    std::transform(out.begin(), out.end(), out.begin(), lower);
-    return out;
-}
-
-bool same_name(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lower(x) == lower(y);
-           });
 }
 
 bool is_control(unsigned char c) { return c < 0x20 || c == 0x7F; }
@@ -157,21 +168,21 @@ bool valid_key_path(std::string_view path)
 
 int find_key(const Store& s, std::string_view path)
 {
-    const auto it = s.index.find(folded(path));
+    const auto it = s.index.find(path);
     return it == s.index.end() ? -1 : it->second;
 }
 
 int add_key(Store& s, std::string path)
 {
     const int index = static_cast<int>(s.keys.size());
-    s.index.emplace(folded(path), index);
+    s.index.emplace(path, index);
     s.keys.push_back(Key{std::move(path), {}, {}});
     return index;
 }
 
 void remove_last_key(Store& s)
 {
-    s.index.erase(folded(s.keys.back().path));
+    s.index.erase(s.index.find(s.keys.back().path));
     s.keys.pop_back();
 }
 
@@ -191,20 +202,20 @@ int ensure_key(Store& s, std::string_view path)
 
 Entry* find_value(Key& key, std::string_view name)
 {
-    const auto it = key.values.find(folded(name));
+    const auto it = key.values.find(name);
     return it == key.values.end() ? nullptr : &key.entries[it->second];
 }
 
 void append_entry(Key& key, Entry entry)
 {
     if (entry.type != kKeptLine)
-        key.values.emplace(folded(entry.name), key.entries.size());
+        key.values.emplace(entry.name, key.entries.size());
     key.entries.push_back(std::move(entry));
 }
 
 void remove_last_value(Key& key)
 {
-    key.values.erase(folded(key.entries.back().name));
+    key.values.erase(key.values.find(key.entries.back().name));
     key.entries.pop_back();
 }
 
@@ -213,7 +224,7 @@ void reindex(Key& key)
     key.values.clear();
     for (size_t i = 0; i < key.entries.size(); ++i)
         if (key.entries[i].type != kKeptLine)
-            key.values.emplace(folded(key.entries[i].name), i);
+            key.values.emplace(key.entries[i].name, i);
 }
 
 // Replaces a value of the same name (keeping its first spelling) or adds it.
