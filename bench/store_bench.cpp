@@ -21,17 +21,22 @@ namespace {
 constexpr const char* kProduct = "Software\\Orlisca\\Vellquorrant";
 
 // A private folder for the store files, removed when the benchmark ends.
+struct ScratchFolder {
+    std::string path;
+    ScratchFolder()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        path = std::string(tmp && *tmp ? tmp : "/tmp") + "/store_bench-XXXXXX";
+        if (!mkdtemp(path.data()))
+            std::abort();
+    }
+    ~ScratchFolder() { fs::remove_all(path); }
+};
+
 const std::string& Folder()
 {
-    static const std::string folder = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/store_bench-XXXXXX";
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        std::atexit([] { fs::remove_all(Folder()); });
-        return pattern;
-    }();
-    return folder;
+    static const ScratchFolder folder;
+    return folder.path;
 }
 
 // A store file holding `keys` keys below the product key, two values each,
