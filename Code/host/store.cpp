@@ -405,19 +405,18 @@ void append_entry_line(std::string& out, const Entry& e)
 {
     if (e.type == kKeptLine) {
         out += e.data;
-    } else if (e.type == REG_DWORD) {
-        uint32_t n;
-        std::memcpy(&n, e.data.data(), sizeof n);
-        char digits[9];
-        std::snprintf(digits, sizeof digits, "%08X", n);
-        append_name(out, e.name);
-        out += '=';
-        out += kDwordTag;
-        out += digits;
     } else {
         append_name(out, e.name);
         out += '=';
-        append_text(out, e.data);
+        if (e.type == REG_DWORD) {
+            uint32_t n;
+            std::memcpy(&n, e.data.data(), sizeof n);
+            char digits[9];
+            std::snprintf(digits, sizeof digits, "%08X", n);
+            out.append(kDwordTag).append(digits);
+        } else {
+            append_text(out, e.data);
+        }
     }
     out += '\n';
 }
