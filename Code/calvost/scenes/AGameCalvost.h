@@ -19,6 +19,9 @@ class CFileMM;
 class CSceneDialog;
 class MFileSpec;
 
+// 1 while the system cursor is shown instead of the launcher.
+extern int bUseSystemCursor;
+
 class AGameCalvost : public CGame {
 public:
     static constexpr int kMaxLevels = ALevelTable::kMaxLevels;
@@ -53,7 +56,6 @@ public:
     void SetSfxVolume(float volume) override;
     // The round: countdown, advance, piece ticks, end delay.
     void Update() override;
-    void Pause(int flag) override;
 
     int StartLevel(int level) override;
     int PlayerWon(int player) override;
@@ -156,6 +158,8 @@ private:
     void ShowCursor();
     int IsCursorShown() const;
     void OpenPuzzleDialog();
+    // A click that closes the waiting efficiency table; 1 when it did.
+    int CloseWaitingTable(int x, int y);
 
     std::unique_ptr<ALevelTable> pLevels;
 };
