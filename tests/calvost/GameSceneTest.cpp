@@ -233,7 +233,7 @@ TEST(GameScene, KeysTheSceneTakesOrPasses)
 {
     GameSession session;
     AGameCalvost& game = session.Game();
-    for (int key : {9, 27, 'X'})
+    for (int key : {9, 27, int('X')})
         EXPECT_EQ(0, game.OnKeyDown(key)) << key;
     EXPECT_EQ(0, game.OnKeyUp(9));
     EXPECT_EQ(0, game.OnSysKeyDown('F'));

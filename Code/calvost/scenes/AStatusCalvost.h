@@ -9,6 +9,7 @@
 #include "common/CStatus.h"
 
 class AGameCalvost;
+class BSound;
 class CActorButton;
 class CFileMM;
 class CScreen;
@@ -16,6 +17,19 @@ class CScreen;
 class AStatusCalvost : public CStatus {
 public:
     static constexpr int kRowSize = 64;
+    static constexpr CFixed kMessageTime = CFixed::FromRaw(1228);  // 4.8 s
+
+    // The panel's seven sounds, in load order.
+    enum PanelSound : int {
+        SOUND_BEST_SCORE,    // S1
+        SOUND_SOLVED,        // S2
+        SOUND_AWARD,         // S3
+        SOUND_FAILED,        // S4
+        SOUND_FLAG_RULE,     // S5
+        SOUND_ALL_SOLVED,    // S6
+        SOUND_REFUSED,       // S7
+        kSoundCount
+    };
 
     // Builds every widget of the panel in the game scene.
     explicit AStatusCalvost(AGameCalvost* game);
@@ -27,8 +41,10 @@ public:
     // loads).
     static int LoadAssets(CScreen* screen, CFileMM* assets);
     static void FreeAssets();
-    // Volume 0..1 of the seven sounds.
+    // Volume 0..1 of the seven sounds (clamped).
     static void SetSoundVolume(float volume);
+    // A loaded sound, or null.
+    static BSound* GetSound(PanelSound sound);
 
     // Efficiency percentages 0, then the base.
     void ResetProgress() override;
@@ -64,9 +80,17 @@ public:
     int ReleaseLeft();
     int ReleaseRight();
 
-    // Reports of the board pieces.
+    // Reports of the board pieces. A lost car or an empty tank fails the
+    // round only while its type's colour has flags left to light.
     void OnOutOfGas(int vehicleType);
     void OnCarLost(int vehicleType, int reason);
+    // The flag rules fail the round at once.
+    void FailFlagOrder();
+    void FailFlagStep();
+    void FailWrongColour();
+    void FailAtvFlag();
+    // Points at once while the round is undecided and the game is not over;
+    // oil and mud at most 10 times a round each.
     void AwardAtvLoss();
     void AwardMotorcycle();
     void AwardTrain();
@@ -81,7 +105,8 @@ public:
     static void FormatRow(char* out, int size, int goal, int actual, int score, int asTime);
     // 1000 when min(goal, actual) is 0, else min x 1000 / actual.
     static int FigureScore(int goal, int actual);
-    // 100 when actual is 0, else min x 100 / actual.
+    // 100 when min(goal, actual) is 0 (nothing used, or no goal), else
+    // min x 100 / actual.
     static int FigurePercent(int goal, int actual);
 
     AGameCalvost* pGameScene;
@@ -114,4 +139,40 @@ public:
     char szTimeRow[kRowSize] = {};
     char szBonusRow[kRowSize] = {};
     char szTotalRow[kRowSize] = {};
+
+private:
+    void CreateScores();
+    void CreateLevelButtons();
+    void CreatePanel();
+    void CreatePictures();
+    void CreateMessageBoxes();
+    void CreateBonusBoxes();
+    void CreateClock();
+    void CreateSpeedSlider();
+
+    // Unlocks the line, sets its text, locks it again; shown when `show`.
+    static void SetLine(CEditBox* line, const char* text, int show);
+    // The level buttons' shared refusal: help, game over, a lost round or
+    // a fade.
+    int IsLevelChangeRefused();
+    // Ends the round and fades out to `level`, `button` pressed.
+    void LeaveLevel(CActorButton* button, int level);
+    // Levels 0 and 1, or one of the last three levels solved.
+    int MayAdvanceFrom(int level) const;
+    void RefuseAdvance();
+    void StepSpeedByMouse(CFixed elapsed);
+    // Whether the type's colour still has flags to light; the flag manager
+    // answers it.
+    int IsColourIncomplete(int vehicleType) const;
+    void Award(int amount);
+    void ShowBonus();
+    void ShowPlainBonus();
+    void ShowEfficiencyTable();
+    void CheckHighScore();
+    void StoreHighScore(int score);
+    void ShowHighScoreMessage();
+    // Every level of this difficulty solved: the line, the flag, S6.
+    void ShowAllSolved();
+    void ShowFollowUp();
+    static void Play(PanelSound sound);
 };
