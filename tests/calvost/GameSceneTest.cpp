@@ -133,6 +133,43 @@ TEST(GameScene, ALevelButtonDuringItsFadeIsNotOverriddenByAWin)
     EXPECT_EQ(0, session.Panel().GetLevelState(0, 0)) << "nothing was solved";
 }
 
+TEST(GameScene, LevelButtonsFadeToThePreviousSameOrNextLevel)
+{
+    struct Case {
+        int from;
+        int key;
+        int to;
+    };
+    for (const Case& c : {Case{0, '9', 1}, Case{1, '8', 1}, Case{2, '7', 1}, Case{1, '9', 2}}) {
+        GameSession session;
+        AGameCalvost& game = session.Game();
+        game.StartLevel(c.from);
+        ASSERT_TRUE(session.RunUntilPhase(RoundPhase::Running, kLimit));
+        session.Press(c.key);
+        ASSERT_TRUE(session.RunUntil([&] { return session.LogOf("level").size() == 3; }, kLimit))
+            << "from " << c.from << " by " << char(c.key);
+        EXPECT_EQ(c.to, game.nLevel) << "from " << c.from << " by " << char(c.key);
+    }
+}
+
+TEST(GameScene, NewGameFromTheOptionsStartsOverAtLevelZero)
+{
+    GameSession session;
+    AGameCalvost& game = session.Game();
+    game.StartLevel(2);
+    ASSERT_TRUE(session.RunUntilPhase(RoundPhase::Running, kLimit));
+    session.Panel().SetLevelState(1, 0, 1);
+    game.rglLevelReached[0] = 2;
+    game.Pause(0);
+    game.bNewGameRequested = 1;
+    session.Step();
+    EXPECT_EQ(0, game.bNewGameRequested);
+    EXPECT_EQ(0, game.nLevel);
+    EXPECT_EQ(0, game.bPaused);
+    EXPECT_EQ(0, session.Panel().GetLevelState(1, 0));
+    EXPECT_EQ(0, game.rglLevelReached[0]);
+}
+
 TEST(GameScene, TheEfficiencyTableHoldsTheEndUntilAClick)
 {
     SessionSetup setup;
