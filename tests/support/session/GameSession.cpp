@@ -14,6 +14,7 @@
 #include "win32/MFileSpec.h"
 #include "win32/MFontManager.h"
 #include "win32/MMusicManager.h"
+#include "win32/MMusicSegment.h"
 #include "win32/MRegistry.h"
 #include "win32/MSoundManager.h"
 
@@ -134,6 +135,7 @@ GameSession::~GameSession()
     MRegistry::SetApplicationKey(0);
     g_pGame = nullptr;
     g_pStatus = nullptr;
+    nLevelCount = 1;
     pEngine.reset();
 }
 
