@@ -135,6 +135,7 @@ GameSession::~GameSession()
     MRegistry::SetApplicationKey(0);
     g_pGame = nullptr;
     g_pStatus = nullptr;
+    nLevelCount = 1;
     pEngine.reset();
 }
 

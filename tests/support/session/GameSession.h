@@ -33,7 +33,7 @@ struct SessionSetup {
     int file1LoadEnabled = 0;
     int players = 1;
     unsigned seed = 1;
-    CFixed step = CFixed::FromRaw(4);  // 1/64 s a frame
+    CFixed step = CFixed::FromRaw(8);  // 1/32 s a frame
     // Where the asset container is read from; empty: beside the program.
     std::string assetDir;
     // Further "Config" values stored before the game starts.
