@@ -34,6 +34,8 @@ public:
 
     // Full screen at 800 x 600 from now on; only during Init.
     void SetFullScreen();
+    // The seven fonts of the game, in the order their indexes name them.
+    static void AddFonts();
 
     int32_t nClientWidth = 794;
     int32_t nClientHeight = 575;
@@ -48,5 +50,4 @@ private:
     // 1 when the device is made; else its box, the full-screen choice flipped
     // for the next start, and 0.
     int CreateDevice(CScreen* screen);
-    void AddFonts();
 };

@@ -22,10 +22,12 @@ std::string NameOf(CActor* actor)
 }
 }  // namespace
 
-HeadlessEngine::HeadlessEngine(int width, int height, uint32_t desktopFormat)
+HeadlessEngine::HeadlessEngine(int width, int height, uint32_t desktopFormat, const std::string& storePath)
 {
     host::Config config = HeadlessConfig();
     config.desktop_format = desktopFormat;
+    if (!storePath.empty())
+        config.store_path = storePath;
     if (!host::init(config))
         throw std::runtime_error("the headless host does not start");
     host::test::render_hooks().client_w = width;

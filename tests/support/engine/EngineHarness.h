@@ -34,10 +34,12 @@ public:
 // The headless host, a test screen with its window and a device of width x
 // height (full screen when the size is 800 x 600) on a desktop of the given
 // format (22 X8R8G8B8: 32-bit textures; 23 R5G6B5: 16-bit ones). Deletes
-// every scene left, the screen, the device and the host.
+// every scene left, the screen, the device and the host. A store path
+// gives the host a settings store of its own.
 class HeadlessEngine {
 public:
-    explicit HeadlessEngine(int width = 794, int height = 575, uint32_t desktopFormat = 22);
+    explicit HeadlessEngine(int width = 794, int height = 575, uint32_t desktopFormat = 22,
+                            const std::string& storePath = {});
     ~HeadlessEngine();
     HeadlessEngine(const HeadlessEngine&) = delete;
     HeadlessEngine& operator=(const HeadlessEngine&) = delete;

@@ -1,0 +1,654 @@
+#include "calvost/scenes/AGameCalvost.h"
+
+#include <algorithm>
+
+#include "calvost/scenes/AStartLight.h"
+#include "calvost/scenes/AStatusCalvost.h"
+#include "common/CActorButton.h"
+#include "common/CActorSprite.h"
+#include "common/CAssetFile.h"
+#include "common/CFileMM.h"
+#include "common/COptions.h"
+#include "common/CScreen.h"
+#include "common/CSprite.h"
+#include "common/CSpriteA.h"
+#include "win32/MFileSpec.h"
+#include "win32/MMessageDialog.h"
+#include "win32/MOpenDialog.h"
+#include "win32/MRegistry.h"
+
+int bUseSystemCursor = 1;
+
+namespace {
+
+constexpr int kAssetEntry = 6;
+constexpr int kMusicFailed = 69;
+constexpr int kLevelListFailed = 70;
+constexpr int kPanelFailed = 18;
+constexpr int kPuzzleFilter = 2;  // string resource "Puzzle|*.puz|"
+
+// Fixed-point seconds in 1/256 s.
+const CFixed kCountdown = CFixed::FromRaw(435);       // 1.7 s
+const CFixed kEndDelay = CFixed::FromRaw(716);        // 2.8 s
+const CFixed kFollowUpDelay = CFixed(1);              // after a follow-up line
+const CFixed kNextLevelDelay = CFixed::FromRaw(153);  // 0.6 s
+const CFixed kFirstShuffle = CFixed::FromRaw(51);     // 0.2 s
+const CFixed kShuffleInterval = CFixed::FromRaw(25);
+const CFixed kTableClickDelay = CFixed::FromRaw(51);  // 0.2 s
+
+constexpr const char* kRoundValues[3] = {"RoundEasy", "RoundChal", "RoundExp"};
+
+// The game file's own pictures and strips of asset entry 6.
+CSprite* s_pBackground = nullptr;
+CSpriteArray* s_pStartLight = nullptr;
+CSpriteArray* s_pStatsButton = nullptr;
+CSpriteArray* s_pQuitButton = nullptr;
+CSpriteArray* s_pHelpButton = nullptr;
+CSpriteArray* s_pOptionsButton = nullptr;
+CSprite* s_pQuitDialog = nullptr;
+CSprite* s_pPictureDialog = nullptr;
+CSpriteArray* s_pDialogButtons = nullptr;
+
+template <typename T>
+void Free(T*& asset)
+{
+    delete asset;
+    asset = nullptr;
+}
+
+void FreeAssets()
+{
+    Free(s_pBackground);
+    Free(s_pStartLight);
+    Free(s_pStatsButton);
+    Free(s_pQuitButton);
+    Free(s_pHelpButton);
+    Free(s_pOptionsButton);
+    Free(s_pQuitDialog);
+    Free(s_pPictureDialog);
+    Free(s_pDialogButtons);
+}
+
+// The four panel buttons and the key each sends.
+struct PanelButton {
+    CActorButton* AGameCalvost::*member;
+    CSpriteArray** strip;
+    int command;
+    int x, y;
+};
+const PanelButton kPanelButtons[] = {
+    {&AGameCalvost::pStatsButton, &s_pStatsButton, 'N', 660, 502},
+    {&AGameCalvost::pOptionsButton, &s_pOptionsButton, 'O', 727, 502},
+    {&AGameCalvost::pHelpButton, &s_pHelpButton, 'H', 660, 543},
+    {&AGameCalvost::pQuitButton, &s_pQuitButton, 27, 727, 543},
+};
+
+CFixVector At(int x, int y, int z) { return CFixVector(CFixed(x), CFixed(y), CFixed(z)); }
+
+// Keys the panel takes first: the speed slider's unlock and the level buttons.
+bool IsPanelKey(int key)
+{
+    switch (key) {
+    case 16: case 45: case '7': case '8': case '9': case 96:
+        return true;
+    default:
+        return false;
+    }
+}
+
+float Volume(int percent) { return std::clamp(percent, 0, 100) * 0.01f; }
+
+}  // namespace
+
+AGameCalvost::AGameCalvost(CScreen* screen, CFixed originX, CFixed originY)
+    : CGame(screen, originX, originY, 0, 1, 0, 1), pLevels(std::make_unique<ALevelTable>())
+{
+    InitFields();
+}
+
+AGameCalvost::~AGameCalvost()
+{
+    SaveProgress();
+    AGameCalvost::Unload();
+}
+
+void AGameCalvost::InitFields()
+{
+    nKind = SCENE_GAME;
+    bStartLightsSpent = 1;
+    nEndDelay = kEndDelay;
+    nShuffleTimer = kFirstShuffle;
+    nNextLevelDelay = kNextLevelDelay;
+    nTimer = kCountdown;
+}
+
+// --- loading ---------------------------------------------------------------
+
+int AGameCalvost::Load()
+{
+    const int result = LoadAssets();
+    const int base = CGame::Load();
+    return result ? result : base;
+}
+
+int AGameCalvost::LoadAssets()
+{
+    FadeIn();
+    ::FreeAssets();
+    CFileMM* assets = pScreen->pAssetMMFile;
+    assets->SeekEntry(kAssetEntry);
+    s_pBackground = LoadSprite(assets, 1);
+    s_pStartLight = LoadSpriteArray(assets, 1);
+    s_pStatsButton = LoadSpriteArray(assets, 1);
+    s_pQuitButton = LoadSpriteArray(assets, 1);
+    s_pHelpButton = LoadSpriteArray(assets, 1);
+    s_pOptionsButton = LoadSpriteArray(assets, 1);
+    s_pQuitDialog = LoadSprite(assets, 1);
+    s_pPictureDialog = LoadSprite(assets, 1);
+    s_pDialogButtons = LoadSpriteArray(assets, 1);
+
+    // A part that fails leaves the game without it; the rest still loads.
+    int result = 0;
+    auto note = [&result](int failed, int code) {
+        if (failed && !result)
+            result = code;
+    };
+    note(pScreen->LoadMusic(assets) != 0, kMusicFailed);
+    note(pLevels->ReadLevelList(*pScreen->pDataMMFile) != 0, kLevelListFailed);
+    note(AStatusCalvost::LoadAssets(pScreen, assets) != 0, kPanelFailed);
+    return result;
+}
+
+int AGameCalvost::Unload()
+{
+    pScreen->StopMusic();
+    ::FreeAssets();
+    return CGame::Unload();
+}
+
+void AGameCalvost::SetSfxVolume(float volume)
+{
+    if (pPanel)
+        AStatusCalvost::SetSoundVolume(volume);
+}
+
+// --- start -----------------------------------------------------------------
+
+void AGameCalvost::CreateObjects()
+{
+    pasBackground = new CActorSprite(this, At(0, 0, 32767), s_pBackground, 0);
+    CreatePanelButtons();
+    pPanel = new AStatusCalvost(this);
+    pStatus = pPanel;
+    g_pGame = this;
+    g_pStatus = pPanel;
+}
+
+void AGameCalvost::CreatePanelButtons()
+{
+    ButtonTextDesc text;
+    text.nMaxLength = 8;
+    text.nColour = 0xFF00FFFF;
+    ButtonBehaviourDesc behaviour;
+    behaviour.nKind = BUTTON_MOMENTARY;
+    behaviour.bClickable = 1;
+    behaviour.nBoxColour = 0xFF7F0000;
+    for (const PanelButton& button : kPanelButtons) {
+        behaviour.nCommand = button.command;
+        auto* actor = new CActorButton(text, behaviour, this, At(button.x, button.y, 100), *button.strip, 0);
+        actor->bPinned = 1;
+        this->*button.member = actor;
+    }
+}
+
+int AGameCalvost::Start()
+{
+    bRunning = 0;
+    Pause(0);
+    CreateObjects();
+    Resume();
+    SaveCheckpoint();
+    bRunning = 1;
+    DrawAll();
+
+    g_pGame = this;
+    g_pStatus = pPanel;
+    if (COptions* options = GetOptions()) {
+        SetSfxVolume(Volume(options->nSfx));
+        pScreen->SetMusicVolume(Volume(options->nMusic));
+    }
+    ReadLevelReached();
+    nLevel = rglLevelReached[DifficultyIndex()];
+    StartLevel(nLevel);
+
+    // The launcher or the cursor follows at once, without waiting for a move.
+    host::Point cursor{};
+    pScreen->GetCursorPos(&cursor);
+    pScreen->SetCursorPos(cursor.x + 1, cursor.y + 1);
+    pScreen->SetDeviceCursorPos(cursor.x + 1, cursor.y + 1);
+    return 0;
+}
+
+void AGameCalvost::ReadLevelReached()
+{
+    for (int d = 0; d < 3; ++d) {
+        int32_t value = 0;
+        if (MRegistry::ReadLong(&value, kRoundValues[d], 0, "Config") != 0)
+            value = 0;
+        rglLevelReached[d] = std::clamp<int32_t>(value, 0, nLevelCount - 1);
+    }
+}
+
+void AGameCalvost::SaveProgress()
+{
+    rglLevelReached[DifficultyIndex()] = nLevel;
+    for (int d = 0; d < 3; ++d)
+        MRegistry::WriteLong(kRoundValues[d], rglLevelReached[d], "Config");
+}
+
+// --- level start -----------------------------------------------------------
+
+int AGameCalvost::StartLevel(int level)
+{
+    level = std::clamp(level, 0, nLevelCount - 1);
+    bCelebrating = 0;
+    bSlidersLive = 0;
+    bAdvancePending = 0;  // a level chosen during a fade is not overridden
+    FadeIn();
+    KillStartLights();
+    CGame::StartLevel(level);
+    nTimer = kCountdown;
+    if (pPanel)
+        pPanel->OnLevelStart(level, pPanel->IsActive());
+    bRoundDecided = 0;
+    nEndDelay = kEndDelay;
+    nShuffleTimer = kFirstShuffle;
+    nNextLevelDelay = kNextLevelDelay;
+    CreateStartLights();
+    ResetActors(level, pPanel ? pPanel->IsActive() : 0);
+    pScreen->PlayMusic(1);
+    return 0;
+}
+
+void AGameCalvost::CreateStartLights()
+{
+    if (!s_pStartLight)
+        return;
+    new AStartLight(this, At(30, 30, 1000), s_pStartLight, &paaStartLight[0]);
+    new AStartLight(this, At(627, 30, 1000), s_pStartLight, &paaStartLight[1]);
+    bStartLightsSpent = 0;
+}
+
+// Lights still standing (held, or still running their strip) go with the
+// round; each clears its own pointer as it is deleted.
+void AGameCalvost::KillStartLights()
+{
+    for (CActorAnim* light : paaStartLight)
+        if (light)
+            light->Kill();
+    bStartLightsSpent = 1;
+}
+
+void AGameCalvost::RunStartLights()
+{
+    for (CActorAnim* light : paaStartLight)
+        if (light && !light->bDead)
+            light->ShowFrame(1);
+    CGame::ShowStartMessage();
+}
+
+int AGameCalvost::ShowStartMessage()
+{
+    if (pPanel)
+        pPanel->ShowStartMessage();
+    CGame::ShowStartMessage();
+    return 0;
+}
+
+// --- the round -------------------------------------------------------------
+
+void AGameCalvost::Update()
+{
+    CGame::Update();
+    if (!bRunning)
+        return;
+    if (bPaused || bOptionsShown || bStatsShown) {
+        UpdatePaused();
+        return;
+    }
+    UpdateCelebration();
+    if (UpdateCountdown() || UpdateAdvance())
+        return;
+    UpdateEndDelay();
+}
+
+void AGameCalvost::UpdatePaused()
+{
+    if (bNewGameRequested) {
+        bNewGameRequested = 0;
+        StartLevel(0);
+        if (pPanel) {
+            pPanel->ResetProgress();
+            pPanel->ShowGrade();
+        }
+        std::fill(std::begin(rglLevelReached), std::end(rglLevelReached), 0);
+        Resume();
+        return;
+    }
+    Invalidate(nullptr);
+    if (pTopScene == this && pBottomScene == this)
+        bOptionsShown = bStatsShown = 0;
+}
+
+void AGameCalvost::UpdateCelebration()
+{
+    if (!bCelebrating || nShuffleTimer <= CFixed())
+        return;
+    nShuffleTimer = nShuffleTimer - nElapsed;
+    if (nShuffleTimer <= CFixed())
+        nShuffleTimer = kShuffleInterval;  // the board shuffles its links here
+}
+
+int AGameCalvost::UpdateCountdown()
+{
+    if (nTimer <= CFixed() || !AllCarsLaunched())
+        return 0;
+    if (pPanel)
+        pPanel->ShowStartMessage();
+    if (!bStartLightsSpent) {
+        for (CActorAnim* light : paaStartLight)
+            if (light)
+                static_cast<AStartLight*>(light)->Release();
+        bStartLightsSpent = 1;
+    }
+    nTimer = nTimer - nElapsed;
+    if (nTimer > CFixed())
+        return 1;
+    Resume();
+    bSlidersLive = 1;
+    if (bStartMessageShown) {
+        if (pPanel) {
+            pPanel->HideNumber();
+            pPanel->StartClock();
+            pPanel->SetDistractions(GetOptions() ? GetOptions()->nDistractions : 0);
+            pPanel->HideMessages();
+        }
+        HideStartMessage();
+    }
+    return 1;
+}
+
+int AGameCalvost::UpdateAdvance()
+{
+    if (!bAdvancePending || !IsFadeOutDone())
+        return 0;
+    nNextLevelDelay = nNextLevelDelay - nElapsed;
+    if (nNextLevelDelay > CFixed())
+        return 1;
+    bAdvancePending = 0;
+    StartLevel(nNextLevel);
+    return 1;
+}
+
+void AGameCalvost::UpdateEndDelay()
+{
+    if (!bRoundDecided || nEndDelay <= CFixed())
+        return;
+    const int lost = pPanel && pPanel->IsLost();
+    if (!lost && pPanel && pPanel->bTableWaiting && DifficultyIndex() == 2)
+        return;  // the efficiency table waits for a click
+    nEndDelay = nEndDelay - nElapsed;
+    if (nEndDelay <= CFixed() && !(IsLastLevel() && !lost))
+        FadeOut(1, 0);
+}
+
+int AGameCalvost::PlayerWon(int player)
+{
+    if (!pPanel || pPanel->IsWon() || pPanel->IsLost() || bAdvancePending)
+        return 0;
+    pScreen->StopMusic();
+    const int difficulty = DifficultyIndex();
+    const int solvedBefore = pPanel->GetLevelState(nLevel, difficulty) != 0;
+    pPanel->OnPlayerWon(player);
+    nEndDelay = kEndDelay;
+    if (pPanel->bFollowUpShown)
+        nEndDelay = nEndDelay + kFollowUpDelay;
+    bRoundDecided = WinAdvances();
+    if (pPanel->rglDifficultyFlags[difficulty] && !solvedBefore && !bCelebrated) {
+        bCelebrated = 1;
+        bCelebrating = 1;
+    }
+    pPanel->EndRound();
+    bAdvancePending = 1;
+    if (!IsLastLevel())
+        nNextLevel = nLevel + 1;
+    return CGame::PlayerWon(player);
+}
+
+int AGameCalvost::PlayerLost(int player, int reason)
+{
+    if (!pPanel || pPanel->IsWon() || pPanel->IsLost() || bAdvancePending)
+        return 0;
+    pScreen->StopMusic();
+    pPanel->OnPlayerLost(player, reason);
+    bRoundDecided = 1;
+    GameOver(0);
+    pPanel->EndRound();
+    bAdvancePending = 1;
+    nNextLevel = nLevel;
+    return CGame::PlayerLost(player, reason);
+}
+
+int AGameCalvost::GetMaxLevels() { return kMaxLevels; }
+
+void AGameCalvost::SetAdvancePending(int flag) { bAdvancePending = flag; }
+
+int AGameCalvost::DifficultyIndex()
+{
+    const COptions* options = GetOptions();
+    const int difficulty = options ? options->nDifficulty : 2;
+    return difficulty == 0 || difficulty == 1 ? difficulty : 2;
+}
+
+int AGameCalvost::IsLastLevel() const { return nLevel >= nLevelCount - 1; }
+
+int AGameCalvost::WinAdvances() const
+{
+    return !IsLastLevel() && (pPanel->bRevisitShown || !pPanel->rglDifficultyFlags[DifficultyIndex()]);
+}
+
+// --- questions of the board pieces -----------------------------------------
+
+int AGameCalvost::AllCarsLaunched() const { return 1; }
+int AGameCalvost::AllTracksPlaced() const { return 1; }
+int AGameCalvost::AllRiversPlaced() const { return 1; }
+int AGameCalvost::AllBridgesPlaced() const { return 1; }
+int AGameCalvost::AllStopSignsPlaced() const { return 1; }
+int AGameCalvost::AllConstructionPlaced() const { return 1; }
+int AGameCalvost::AllOilSpillsPlaced() const { return 1; }
+int AGameCalvost::AllMudPlaced() const { return 1; }
+int AGameCalvost::AllGasStationsPlaced() const { return 1; }
+int AGameCalvost::AllFlagsPlaced() const { return 1; }
+int AGameCalvost::BoardRevealed() const { return 1; }
+int AGameCalvost::IsVehicleTypePresent(int) const { return 0; }
+int AGameCalvost::HasFuel(int) const { return 1; }
+void AGameCalvost::ConsumeFuel(int) {}
+void AGameCalvost::ReportOutOfGas(int vehicleType)
+{
+    if (pPanel)
+        pPanel->OnOutOfGas(vehicleType);
+}
+int AGameCalvost::CanLaunchCars() const { return 1; }
+int AGameCalvost::GetMissilesFired() const { return 0; }
+int AGameCalvost::GetVisibleLinkCount() const { return 0; }
+int AGameCalvost::AwardMotorcycle() { return 0; }
+int AGameCalvost::AwardTrain() { return 0; }
+void AGameCalvost::ApplyDistractions() {}
+
+// --- keys ------------------------------------------------------------------
+
+int AGameCalvost::OnKeyDown(int key)
+{
+    switch (key) {
+    case 9: case 27: case 'X':
+        return 0;
+    case 'F':
+        bFHeld = 1;
+        break;
+    case 'J':
+        bJHeld = 1;
+        break;
+    default:
+        if (IsPanelKey(key) && pPanel)
+            pPanel->OnCommand(key);
+        break;
+    }
+    return CGame::OnKeyDown(key);
+}
+
+int AGameCalvost::OnKeyUp(int key)
+{
+    switch (key) {
+    case 9:
+        return 0;
+    case 'F':
+        bFHeld = 0;
+        break;
+    case 'J':
+        bJHeld = 0;
+        break;
+    case 'L': {
+        const COptions* options = GetOptions();
+        if (options && options->bFile1LoadEnabled) {
+            OpenPuzzleDialog();
+            return 0;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return CGame::OnKeyUp(key);
+}
+
+int AGameCalvost::OnSysKeyDown(int) { return 0; }
+int AGameCalvost::OnSysKeyUp(int) { return 0; }
+
+// --- the puzzle file -------------------------------------------------------
+
+void AGameCalvost::OpenPuzzleDialog()
+{
+    Pause(0);
+    bFileDialogShown = 1;
+    ShowCursor();
+    MOpenDialog dialog;
+    dialog.SetFilterFromResource(kPuzzleFilter);
+    if (dialog.Show(pScreen->hWnd) == 1) {
+        MFileSpec spec;
+        dialog.GetFileSpec(&spec);
+        LoadPuzzle(spec);
+    }
+    Resume();
+    bFileDialogShown = 0;
+}
+
+int AGameCalvost::LoadPuzzle(MFileSpec& spec)
+{
+    int loaded = 0;
+    if (HasExtension(spec.szName, "puz")) {
+        loaded = pLevels->LoadLevelFile(spec) == 0;
+        if (loaded) {
+            SetPuzzleFileName(spec.szName);
+        } else {
+            MMessageDialog box;
+            box.SetIcon(MSGICON_WARNING);
+            box.SetButtons(MSGBUTTONS_OK);
+            box.SetText(pLevels->GetFaultText());
+            box.Show(pScreen->hWnd);
+        }
+    }
+    // The round in play ends first, so its points are not carried over.
+    if (pPanel)
+        pPanel->EndRound();
+    StartLevel(0);
+    return loaded ? 0 : 1;
+}
+
+// --- the mouse -------------------------------------------------------------
+
+int AGameCalvost::IsCursorShown() const { return pScreen->bCursorShown; }
+
+void AGameCalvost::ShowCursor()
+{
+    if (!IsCursorShown())
+        pScreen->ShowCursor(1);
+}
+
+void AGameCalvost::OnMouseMove(int x, int y)
+{
+    if (x >= kBoardRight || nOpenDialogs > 0 || bHelpShown || bStatsShown || bOptionsShown) {
+        bUseSystemCursor = 1;
+        host::Point cursor{};
+        pScreen->GetCursorPos(&cursor);
+        if (cursor.x != x || cursor.y != y)
+            pScreen->SetCursorPos(x, y);
+        CGame::OnMouseMove(x, y);
+        return;
+    }
+    if (y == 0 && !IsCursorShown() && !COptions::bFullscreenAtStart) {
+        bUseSystemCursor = 1;
+        pScreen->ShowCursor(1);
+        return;
+    }
+    if (bFileDialogShown || bOptionsRequested || bStatsRequested || bHelpRequested)
+        return;
+    bUseSystemCursor = 0;
+    pScreen->ShowCursor(0);
+}
+
+void AGameCalvost::OnNcMouseMove(int, int)
+{
+    if (!COptions::bFullscreenAtStart) {
+        bUseSystemCursor = 1;
+        ShowCursor();
+    }
+}
+
+int AGameCalvost::CloseWaitingTable(int x, int y)
+{
+    if (!(x < kBoardRight || y < 400) || !pPanel || !pPanel->bTableWaiting || !pPanel->IsWon())
+        return 0;
+    pPanel->bTableWaiting = 0;
+    nEndDelay = kTableClickDelay;
+    if (WinAdvances())
+        bRoundDecided = 1;
+    return 1;
+}
+
+void AGameCalvost::OnLButtonDown(int x, int y)
+{
+    if (!CloseWaitingTable(x, y) && x < kLauncherMaxX && pPanel)
+        pPanel->SetLeftHeld(x, y);
+    CGame::OnLButtonDown(x, y);
+}
+
+void AGameCalvost::OnRButtonDown(int x, int y)
+{
+    if (!CloseWaitingTable(x, y) && x < kLauncherMaxX && pPanel)
+        pPanel->SetRightHeld(x, y);
+    CGame::OnRButtonDown(x, y);
+}
+
+void AGameCalvost::OnLButtonUp(int x, int y)
+{
+    if (x < kLauncherMaxX && pPanel)
+        pPanel->ReleaseLeft();
+    CGame::OnLButtonUp(x, y);
+}
+
+void AGameCalvost::OnRButtonUp(int x, int y)
+{
+    if (x < kLauncherMaxX && pPanel)
+        pPanel->ReleaseRight();
+    CGame::OnRButtonUp(x, y);
+}

@@ -1,0 +1,165 @@
+#pragma once
+// The game scene: the table of levels, the status panel and the board. It
+// starts each level from its record, runs the start countdown with the
+// start lights, decides the end of a round (won or lost) and moves on to
+// the next level or repeats the level after a fade. It answers the small
+// questions the board pieces ask and keeps the level reached per
+// difficulty in the settings store. Keys and the mouse drive the launcher
+// and the panel; the L key loads a puzzle file when the option allows.
+#include <memory>
+
+#include "calvost/level/ALevelTable.h"
+#include "common/CGame.h"
+
+class AStatusCalvost;
+class CActorAnim;
+class CActorButton;
+class CActorSprite;
+class CFileMM;
+class CSceneDialog;
+class MFileSpec;
+
+// 1 while the system cursor is shown instead of the launcher.
+extern int bUseSystemCursor;
+
+class AGameCalvost : public CGame {
+public:
+    static constexpr int kMaxLevels = ALevelTable::kMaxLevels;
+    static constexpr int kBoardRight = 650;  // client x where the panel begins
+    static constexpr int kLauncherMaxX = 640;
+
+    // The screen's origin; linked on top.
+    AGameCalvost(CScreen* screen, CFixed originX, CFixed originY);
+    // Stores the level reached, frees the assets, then the base.
+    ~AGameCalvost() override;
+
+    void OnLButtonDown(int x, int y) override;
+    void OnRButtonDown(int x, int y) override;
+    void OnLButtonUp(int x, int y) override;
+    void OnRButtonUp(int x, int y) override;
+    // Over the panel (x >= 650) or with an overlay: the system cursor; over
+    // the board: the launcher.
+    void OnMouseMove(int x, int y) override;
+    void OnNcMouseMove(int x, int y) override;
+    int OnSysKeyUp(int key) override;
+    int OnSysKeyDown(int key) override;
+    int OnKeyUp(int key) override;
+    int OnKeyDown(int key) override;
+
+    // LoadAssets, then the base. The first failure code (69 music, 70 level
+    // list, 18 panel assets) after every part has loaded; a malformed
+    // container throws CFileException.
+    int Load() override;
+    // Builds the panel and pieces and starts the level reached.
+    int Start() override;
+    int Unload() override;
+    void SetSfxVolume(float volume) override;
+    // The round: countdown, advance, piece ticks, end delay.
+    void Update() override;
+
+    int StartLevel(int level) override;
+    int PlayerWon(int player) override;
+    int PlayerLost(int player, int reason) override;
+    int GetMaxLevels() override;
+    void SetAdvancePending(int flag) override;
+    // The level reached of every difficulty into "RoundEasy", "RoundChal"
+    // and "RoundExp".
+    void SaveProgress() override;
+    int ShowStartMessage() override;
+
+    // The level table's record of a level (clamped), its name and geometry.
+    const LevelRecord& GetLevelRecord(int level) const { return pLevels->GetRecord(level); }
+    const char* GetLevelName(int level) const { return pLevels->GetLevelName(level); }
+    int GetBoardY() const { return pLevels->GetBoardY(nLevel); }
+    int GetBoardX() const { return pLevels->GetBoardX(nLevel); }
+    int GetRowPitch() const { return pLevels->GetRowPitch(nLevel); }
+    int GetColPitch() const { return pLevels->GetColPitch(nLevel); }
+    int GetMargin() const { return pLevels->GetMargin(nLevel); }
+    ALevelTable& Levels() { return *pLevels; }
+    AStatusCalvost* Panel() const { return pPanel; }
+
+    // The pieces' questions about the current round. Until a kind of piece
+    // exists on the board its placement counts as complete.
+    int AllCarsLaunched() const;
+    int AllTracksPlaced() const;
+    int AllRiversPlaced() const;
+    int AllBridgesPlaced() const;
+    int AllStopSignsPlaced() const;
+    int AllConstructionPlaced() const;
+    int AllOilSpillsPlaced() const;
+    int AllMudPlaced() const;
+    int AllGasStationsPlaced() const;
+    int AllFlagsPlaced() const;
+    int BoardRevealed() const;
+    int IsVehicleTypePresent(int vehicleType) const;
+    int HasFuel(int vehicleType) const;
+    void ConsumeFuel(int vehicleType);
+    void ReportOutOfGas(int vehicleType);
+    int CanLaunchCars() const;
+    int GetMissilesFired() const;
+    int GetVisibleLinkCount() const;
+    int AwardMotorcycle();
+    int AwardTrain();
+    void ApplyDistractions();
+    // The start lights show their second frame; the start message is on.
+    void RunStartLights();
+
+    // The puzzle file at `spec`: with the extension "puz" it is read and
+    // checked into level 0 (a refused file leaves level 0 as it was), then
+    // the round ends and level 0 starts. 0 when the file was loaded.
+    int LoadPuzzle(MFileSpec& spec);
+
+    int bOptionsRequested = 0;
+    int bHelpRequested = 0;
+    int bStatsRequested = 0;
+    CActorButton* pStatsButton = nullptr;
+    CActorButton* pQuitButton = nullptr;
+    CActorButton* pOptionsButton = nullptr;
+    CActorButton* pHelpButton = nullptr;
+    int bJHeld = 0;
+    int bFHeld = 0;
+    int bRoundDecided = 0;
+    int bStartLightsSpent = 1;
+    int bCelebrated = 0;
+    int bCelebrating = 0;
+    CFixed nEndDelay;
+    CFixed nNextLevelDelay;
+    CFixed nShuffleTimer;
+    CActorAnim* paaStartLight[2] = {};
+    CActorSprite* pasBackground = nullptr;
+    CSceneDialog* pQuitDialog = nullptr;
+    CSceneDialog* pPictureDialog = nullptr;
+    AStatusCalvost* pPanel = nullptr;
+
+private:
+    void InitFields();
+    int LoadAssets();
+    void CreateObjects();
+    void CreatePanelButtons();
+    void CreateStartLights();
+    void KillStartLights();
+    // Start lights that ended their strip are gone: forget them.
+    void ForgetFinishedStartLights();
+    void ReadLevelReached();
+    // The paused frame: open a requested scene, a new game, or wait.
+    void UpdatePaused();
+    // 1 while the countdown holds the round.
+    int UpdateCountdown();
+    // 1 while an advance waits for its delay.
+    int UpdateAdvance();
+    void UpdateEndDelay();
+    void UpdateCelebration();
+    // The current difficulty as an index 0..2.
+    static int DifficultyIndex();
+    int IsLastLevel() const;
+    // A win that leaves the level for the next: not the last level, and not
+    // the first time every level of the difficulty is solved.
+    int WinAdvances() const;
+    void ShowCursor();
+    int IsCursorShown() const;
+    void OpenPuzzleDialog();
+    // A click that closes the waiting efficiency table; 1 when it did.
+    int CloseWaitingTable(int x, int y);
+
+    std::unique_ptr<ALevelTable> pLevels;
+};
