@@ -61,6 +61,16 @@ detail::MessageBoxSpec box_spec(const char* text, const char* caption, uint32_t 
     return spec;
 }
 
+// The box as one line of standard error.
+void report(const detail::MessageBoxSpec& spec)
+{
+    std::string line = "vellquorrant: " + spec.caption + ": " + spec.text;
+    for (char& c : line)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 bool is_directory(const std::string& path)
 {
     struct stat st;
@@ -107,10 +117,11 @@ int message_box(Hwnd owner, const char* text, const char* caption, uint32_t mb_s
 {
     const detail::MessageBoxSpec spec = box_spec(text, caption, mb_style);
     int answer = detail::shell().show_message_box(owner, spec);
-    if (answer < 0) {
-        std::fprintf(stderr, "%s: %s\n", spec.caption.c_str(), spec.text.c_str());
+    // Headless nobody sees the box; the log says why a run ended.
+    if (answer < 0 || is_headless())
+        report(spec);
+    if (answer < 0)
         answer = spec.return_id;
-    }
     if (is_headless())
         shown().push_back(test::ShownBox{text ? text : "", caption ? caption : "", mb_style, answer});
     return answer;

@@ -12,7 +12,8 @@ namespace host {
 // Shows a modal box (texts in CP1252) with the MB_* icon and buttons of the
 // style; returns IDOK, IDCANCEL, IDYES or IDNO. Return picks the default
 // button (the second with MB_DEFBUTTON2); Escape or closing picks Cancel,
-// else No, else OK. Without a display the box goes to stderr and the
+// else No, else OK. Headless, and when no box can be shown, the box is one
+// line on stderr ("vellquorrant: caption: text"); without a display the
 // default button is the answer.
 int message_box(Hwnd owner, const char* text, const char* caption, uint32_t mb_style);
 

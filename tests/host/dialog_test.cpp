@@ -34,6 +34,16 @@ TEST_F(Dialogs, MessageBoxAnswersItsDefaultButtonUnlessScripted)
     EXPECT_EQ(shown[4].answer, host::IDCANCEL);
 }
 
+TEST_F(Dialogs, HeadlessEveryBoxIsOneLineOnStandardError)
+{
+    testing::internal::CaptureStderr();
+    host::message_box(0, "Game cannot be loaded.\r\nAn asset file is missing.", "Warning", host::MB_ICONWARNING);
+    host::message_box(0, "", "Caf\xe9", host::MB_YESNO);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vellquorrant: Warning: Game cannot be loaded.  An asset file is missing.\n"
+              "vellquorrant: Caf\xc3\xa9: \n");
+}
+
 class FileDialog : public HeadlessHost {
 protected:
     host::FileDialogResult Choose(std::optional<std::string> answer, uint32_t flags = 0x1800)
