@@ -116,7 +116,8 @@ void reset_dialogs()
 int message_box(Hwnd owner, const char* text, const char* caption, uint32_t mb_style)
 {
     const detail::MessageBoxSpec spec = box_spec(text, caption, mb_style);
-    int answer = detail::shell().show_message_box(owner, spec);
+    // A box would hold up a pending termination: it is closed at once.
+    int answer = detail::termination_pending() ? spec.escape_id : detail::shell().show_message_box(owner, spec);
     // Headless nobody sees the box; the log says why a run ended.
     if (answer < 0 || is_headless())
         report(spec);
@@ -130,10 +131,12 @@ int message_box(Hwnd owner, const char* text, const char* caption, uint32_t mb_s
 FileDialogResult file_dialog(Hwnd owner, bool save, const std::vector<FileFilter>& filters, int filter_index,
                              const char* initial_name, uint32_t ofn_flags)
 {
+    FileDialogResult result;
+    if (detail::termination_pending())
+        return result;
     const test::FileDialogRequest request{save, filters, filter_index, initial_name ? initial_name : "", ofn_flags};
     if (is_headless())
         requests().push_back(request);
-    FileDialogResult result;
     const std::optional<std::string> path = detail::shell().choose_file(owner, request);
     if (!path)
         return result;
