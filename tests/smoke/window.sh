@@ -91,6 +91,16 @@ await_window() {
   return 1
 }
 
+# Waits up to 15 seconds for the program's log to hold $1 (the sound starts
+# after the window shows).
+logged() {
+  local deadline=$((SECONDS + 15))
+  until grep -q "$1" "$work/app.log"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+}
+
 client_size() { xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: *//p'; }
 
 # No error, warning or message box is open.
@@ -157,7 +167,7 @@ start "$bin"
 grep -qxF '[HKLM\Software\Orlisca\Vellquorrant]' "$store" || fail "the store lacks the product's key"
 [ "$(client_size)" = $screen_size ] || fail "the first start is not full screen: '$(client_size)'"
 no_boxes
-grep -q 'playing silently' "$work/app.log" || fail "the sound did not fall back to the silent sink"
+logged 'playing silently' || fail "the sound did not fall back to the silent sink"
 finish_with Escape
 
 # The windowed option, as the options scene stores it.
