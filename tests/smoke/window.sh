@@ -9,7 +9,9 @@
 #   with a small reference picture), a second start exits at once with 0, and
 #   Escape ends the program with 0;
 # - started from another folder it still finds its containers beside the
-#   executable, and SIGTERM ends it with 0 the way the close box does.
+#   executable, and SIGTERM ends it with 0 the way the close box does;
+# - a copy without its containers asks for their folder, and SIGTERM at the
+#   box or at the file chooser ends the dialog and the program with 0.
 # Usage: window.sh <path of the vellquorrant executable>
 # With VQ_SMOKE_UPDATE=1 the reference picture is written from this run.
 set -uo pipefail
@@ -71,6 +73,32 @@ finish_with() {
   local code=$?
   [ $code -eq 124 ] || app_pid=""
   [ $code -eq 0 ] || fail "$1 ended the program with $code"
+}
+
+# Waits up to 20 seconds until a visible window's name matches $1 and prints
+# its id, or with $2 = gone until none does; a search that meets a window
+# going away fails with an X error and is made again.
+await_window() {
+  local found deadline=$((SECONDS + 20))
+  while [ $SECONDS -lt $deadline ]; do
+    found=$(xdotool search --onlyvisible --name "$1" 2>"$work/search.err" | head -n1)
+    if [ ! -s "$work/search.err" ]; then
+      [ "${2:-}" = gone ] && [ -z "$found" ] && return 0
+      [ "${2:-}" != gone ] && [ -n "$found" ] && echo "$found" && return 0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
+
+# Waits up to 15 seconds for the program's log to hold $1 (the sound starts
+# after the window shows).
+logged() {
+  local deadline=$((SECONDS + 15))
+  until grep -q "$1" "$work/app.log"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
 }
 
 client_size() { xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: *//p'; }
@@ -139,15 +167,7 @@ start "$bin"
 grep -qxF '[HKLM\Software\Orlisca\Vellquorrant]' "$store" || fail "the store lacks the product's key"
 [ "$(client_size)" = $screen_size ] || fail "the first start is not full screen: '$(client_size)'"
 no_boxes
-# The sound starts after the window appears: give it a moment.
-log_says() {
-  local deadline=$((SECONDS + 10))
-  until grep -q "$1" "$work/app.log"; do
-    [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.1
-  done
-}
-log_says 'playing silently' || fail "the sound did not fall back to the silent sink"
+logged 'playing silently' || fail "the sound did not fall back to the silent sink"
 finish_with Escape
 
 # The windowed option, as the options scene stores it.
@@ -167,5 +187,22 @@ start "$work/elsewhere"
 check_picture
 no_boxes
 finish_with TERM
+# A copy of the program without its containers asks for their folder; a
+# SIGTERM at that box, or at the file chooser after it, ends the dialog and
+# the program with 0.
+mkdir -p "$work/lone"
+cp "$exe" "$work/lone/"
+for at in box chooser; do
+  (cd "$work/lone" && exec "./$(basename "$exe")") >"$work/app.log" 2>&1 &
+  app_pid=$!
+  box=$(await_window '^Message$') || fail "no box asks for the containers' folder"
+  if [ $at = chooser ]; then
+    timeout 10 xdotool windowfocus --sync "$box" || fail "the box cannot take the keyboard"
+    xdotool key Return
+    await_window '^Open$' >/dev/null || fail "no file chooser after the box"
+  fi
+  finish_with TERM
+  await_window '^(Message|Warning|Open)$' gone || fail "a dialog stays open after SIGTERM at the $at"
+done
 echo "PASS: store made, full screen first, silent sink, window 794x575 with the title scene, second start 0," \
-  "Escape 0, containers found from another folder, SIGTERM 0"
+  "Escape 0, containers found from another folder, SIGTERM 0, SIGTERM at a dialog 0"
