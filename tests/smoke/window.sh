@@ -12,6 +12,9 @@
 #   executable, and SIGTERM ends it with 0 the way the close box does;
 # - a copy without its containers asks for their folder, and SIGTERM at the
 #   box or at the file chooser ends the dialog and the program with 0.
+# - on an audio output written to a file its music is heard, and with music
+#   in which no time passes it runs, stays silent and ends with 0 on Escape
+#   and on SIGTERM.
 # Usage: window.sh <path of the vellquorrant executable>
 # With VQ_SMOKE_UPDATE=1 the reference picture is written from this run.
 set -uo pipefail
@@ -100,6 +103,19 @@ logged() {
     sleep 0.1
   done
 }
+# Waits until the audio output has written $1 bytes.
+wait_audio() {
+  local deadline=$((SECONDS + 20))
+  while [ "$(stat -c %s "$capture" 2>/dev/null || echo 0)" -lt "$1" ]; do
+    [ $SECONDS -ge $deadline ] && fail "the audio output wrote less than $1 bytes"
+    sleep 0.2
+  done
+}
+
+# The largest sample the audio output wrote (16-bit, native byte order).
+peak() { od -An -v -td2 -w2 "$capture" | awk '{ v = $1 < 0 ? -$1 : $1; if (v > m) m = v } END { print m + 0 }'; }
+# Only the synthesizer's dither (one step at most) was written.
+silent() { [ "$(peak)" -le 1 ]; }
 
 client_size() { xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: *//p'; }
 
@@ -204,5 +220,38 @@ for at in box chooser; do
   finish_with TERM
   await_window '^(Message|Warning|Open)$' gone || fail "a dialog stays open after SIGTERM at the $at"
 done
+# Music on an audio output that writes to a file (in real time). The
+# shipped title music is heard within a few seconds.
+capture=$work/audio.raw
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$capture
+second_of_audio=$((22050 * 4))
+start "$bin"
+deadline=$((SECONDS + 15))
+until [ -s "$capture" ] && [ "$(peak)" -gt 100 ]; do
+  [ $SECONDS -ge $deadline ] && fail "no music was heard"
+  sleep 0.2
+done
+finish_with TERM
+
+# A copy of the asset container whose every 'midi' chunk holds one track of
+# only its end marker (the rest of the chunk follows that track, unread).
+quiet=$work/quiet
+mkdir -p "$quiet"
+cp "$bin/vellquorrassets.mm" "$bin/vellquorrdata00.mm" "$quiet/"
+music_at=$(grep -obUaF MThd "$quiet/vellquorrassets.mm" | cut -d: -f1)
+[ -n "$music_at" ] || fail "the asset container holds no music"
+for at in $music_at; do
+  printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60MTrk\x00\x00\x00\x04\x00\xff\x2f\x00' |
+    dd of="$quiet/vellquorrassets.mm" bs=1 seek="$at" conv=notrunc status=none
+done
+for key in Escape TERM; do
+  rm -f "$capture"
+  start "$quiet"
+  wait_audio $((3 * second_of_audio))
+  silent || fail "music in which no time passes was heard"
+  no_boxes
+  finish_with $key
+done
 echo "PASS: store made, full screen first, silent sink, window 794x575 with the title scene, second start 0," \
-  "Escape 0, containers found from another folder, SIGTERM 0, SIGTERM at a dialog 0"
+  "Escape 0, containers found from another folder, SIGTERM 0, SIGTERM at a dialog 0, music heard, music of no" \
+  "time silent and Escape 0 and SIGTERM 0 with it"
