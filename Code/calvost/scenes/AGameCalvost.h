@@ -11,7 +11,9 @@
 #include "calvost/level/ALevelTable.h"
 #include "common/CGame.h"
 
+class ALauncher;
 class AStatusCalvost;
+class AVellquorrMgr;
 class CActorAnim;
 class CActorButton;
 class CActorSprite;
@@ -130,6 +132,8 @@ public:
     CSceneDialog* pQuitDialog = nullptr;
     CSceneDialog* pPictureDialog = nullptr;
     AStatusCalvost* pPanel = nullptr;
+    AVellquorrMgr* pVellquorrMgr = nullptr;
+    ALauncher* pLauncher = nullptr;
 
 private:
     void InitFields();
