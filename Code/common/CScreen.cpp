@@ -3,6 +3,7 @@
 #include "common/CException.h"
 #include "common/CFileMM.h"
 #include "common/COptions.h"
+#include "host/file.h"
 #include "host/input.h"
 #include "win32/AppTimer.h"
 #include "win32/MApplication.h"
@@ -232,8 +233,12 @@ int CScreen::LoadSound(MSound** sound, CFileMM* container)
     container->Descend(&chunk);
     if (chunk.nCode != CODE_WAVE)
         throw CFileException(kFile, 490);
-    const host::HResult made = MSoundManager::GetInstance()->CreateSound(
-        sound, container->GetHandle(), kSoundVolumeControl, host::GUID_NULL, 1);
+    // The form inside may not claim the next chunk's bytes as its own.
+    host::File* handle = container->GetHandle();
+    host::file_set_read_end(handle, container->Tell() + long(chunk.nSize));
+    const host::HResult made =
+        MSoundManager::GetInstance()->CreateSound(sound, handle, kSoundVolumeControl, host::GUID_NULL, 1);
+    host::file_set_read_end(handle, -1);
     container->Ascend();
     return made != 0 ? kLoadFailed : 0;
 }

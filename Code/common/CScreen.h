@@ -82,7 +82,8 @@ public:
     CFixed GetOriginY() const;
 
     // Reads the container's next chunk ('wave', else CFileException) into a
-    // new sound; 0, or 62 when it cannot be made (the chunk is left).
+    // new sound, reading nothing past the chunk; 0, or 62 when it cannot be
+    // made (the chunk is left).
     int LoadSound(MSound** sound, CFileMM* container);
     // Replaces the music with the container's next chunk ('midi', else
     // CFileException); 0, or 62 when it cannot be made.

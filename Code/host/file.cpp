@@ -1,5 +1,6 @@
 #include "host/file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@ namespace host {
 
 struct File {
     FILE* stream;
+    long read_end = -1;  // no reads past this byte; -1: the file's end
 };
 
 File* file_open(const char* path, FileMode mode)
@@ -37,6 +39,12 @@ long file_read(File* file, void* buffer, long n)
 {
     if (!file || n < 0)
         return -1;
+    if (file->read_end >= 0) {
+        const long here = long(ftello(file->stream));
+        if (here < 0)
+            return -1;
+        n = std::clamp(file->read_end - here, 0L, n);
+    }
     const size_t got = std::fread(buffer, 1, size_t(n), file->stream);
     if (got < size_t(n) && std::ferror(file->stream)) {
         std::clearerr(file->stream);
@@ -67,6 +75,12 @@ long file_seek(File* file, long offset, int origin)
     return long(ftello(file->stream));
 }
 
+void file_set_read_end(File* file, long end)
+{
+    if (file)
+        file->read_end = end < 0 ? -1 : end;
+}
+
 int file_flush(File* file) { return file && std::fflush(file->stream) == 0 ? 0 : -1; }
 
 int file_close(File* file)
@@ -95,7 +109,7 @@ bool has_form(uint32_t id)
 }
 
 // The end of the region a descent may read: the parent's padded end, or
-// the file's end.
+// the file's end (or its read end, when nearer).
 long region_end(File* file, const Chunk* parent)
 {
     if (parent)
@@ -103,7 +117,7 @@ long region_end(File* file, const Chunk* parent)
     const long here = file_seek(file, 0, 1);
     const long end = file_seek(file, 0, 2);
     file_seek(file, here, 0);
-    return end;
+    return file->read_end >= 0 ? std::min(end, file->read_end) : end;
 }
 
 // Reads one header at the current position, within [.., end).

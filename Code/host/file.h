@@ -24,6 +24,9 @@ long file_write(File* file, const void* buffer, long n);
 // origin 0: from the start, 1: from the current position, 2: from the end.
 // The new position, or -1 (position unchanged) on an error.
 long file_seek(File* file, long offset, int origin);
+// Makes reads and parentless chunk descents stop at byte `end`, the end of
+// the chunk that holds what is being read; -1 lifts the limit.
+void file_set_read_end(File* file, long end);
 // 0, or -1 on an error.
 int file_flush(File* file);
 // Closes and frees the file: 0, or -1 when flushing failed (freed anyway).
@@ -51,7 +54,7 @@ constexpr long RIFF_ERR_CHUNKNOTFOUND = 265;
 
 // Reads a chunk header at the current position; with a find flag, skips
 // sibling chunks until the wanted one. Never passes the parent's end (or
-// the file's end). 0 on success, leaving the position at the payload (after
+// the file's end and its read end). 0 on success, leaving the position at the payload (after
 // the form type for RIFF/LIST); RIFF_ERR_CHUNKNOTFOUND otherwise.
 long riff_descend(File* file, Chunk* chunk, const Chunk* parent, uint32_t flags);
 // Seeks past the chunk's payload and pad byte. 0, or RIFF_ERR_CHUNKNOTFOUND

@@ -21,7 +21,7 @@ struct Config {
     uint32_t desktop_format = 22;  // X8R8G8B8
     // Settings store file; empty: $XDG_CONFIG_HOME/vellquorrant/registry.txt.
     std::string store_path;
-    // Keys the store creates when it is made for the first time (the
+    // Keys the store creates when they are missing after its load (the
     // installer's work), e.g. "HKLM\\Software\\Orlisca\\Vellquorrant".
     std::vector<std::string> install_keys;
     // Folder of the single-instance lock; empty: $XDG_RUNTIME_DIR, else a

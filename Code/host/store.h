@@ -2,10 +2,14 @@
 // The settings store: registry keys and values kept in one per-user text
 // file. Key paths and value names compare case-insensitively. Every change
 // is written through at once, atomically; a change that cannot be written
-// is refused with 29 and leaves the store as it was, and a store file that
-// exists but cannot be read refuses every change with 5. The store is loaded
-// on first use after host::init (every call gives 6 before it) and dropped
-// by host::shutdown. A new store file starts with Config::install_keys.
+// is refused with 29 and leaves the store as it was. A store path that
+// exists but is no readable regular file (a folder, a FIFO, a link leading
+// nowhere) refuses every change with 5; a linked store is written at the
+// link's target. Lines the store does not understand are kept in the file.
+// The store is loaded on first use after host::init (every call gives 6
+// before it) and dropped by host::shutdown. After the load the store holds
+// Config::install_keys, written at once when any was missing. Problems with
+// the file are told once per session on standard error.
 #include <cstdint>
 
 #include "host/winapi.h"
@@ -18,8 +22,9 @@ namespace host {
 long reg_open_key(HKey parent, const char* sub, HKey* out);
 
 // Opens sub below parent, or creates it when its own parent key exists
-// (one level at a time). 0; 2 when a level above sub is missing; 6; 87;
-// 29 when the store file cannot be written. *out is 0 after a failure.
+// (one level at a time). Names have no blanks at their ends. 0; 2 when a
+// level above sub is missing; 5; 6; 87; 29 when the store file cannot be
+// written. *out is 0 after a failure.
 long reg_create_key(HKey parent, const char* sub, HKey* out);
 
 // Reads a value (null or empty name: the key's default value). type and
@@ -31,10 +36,10 @@ long reg_query_value(HKey key, const char* name, uint32_t* type, void* data, uin
 
 // Stores a REG_DWORD (size 4) or REG_SZ (its characters; one trailing
 // terminator is dropped) of at most 64 KiB; names up to 255 bytes.
-// 0; 6; 87 bad type, size or name; 29 not written (nothing changed).
+// 0; 5; 6; 87 bad type, size or name; 29 not written (nothing changed).
 long reg_set_value(HKey key, const char* name, uint32_t type, const void* data, uint32_t size);
 
-// Removes a value. 0; 2 no such value; 6; 29 not written (nothing changed).
+// Removes a value. 0; 2 no such value; 5; 6; 29 not written (nothing changed).
 long reg_delete_value(HKey key, const char* name);
 
 namespace test {

@@ -1,7 +1,8 @@
 #pragma once
 // Reads a RIFF WAVE form from an open file handle: its "fmt " record and
 // the samples of its "data" chunk. The handle stays the caller's and must
-// stay open while the reader is used.
+// stay open while the reader is used. The form must end by the handle's
+// read end (host::file_set_read_end), so the data does too.
 #include <cstdint>
 #include <memory>
 #include <vector>

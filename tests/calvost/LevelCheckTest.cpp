@@ -76,6 +76,30 @@ INSTANTIATE_TEST_SUITE_P(
                 "car 2: column 1 is not a number"}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.label); });
 
+// A river runs between node rows and a railway between node columns: their
+// index bound must not be worked out from a board size that is refused.
+TEST(LevelCheck, LowestIntBoardSizeIsRefusedAtItsLine)
+{
+    const struct {
+        const char* size;
+        const char* list;
+        const char* entries;
+        const char* what;
+    } cases[] = {
+        {"rows", "rivers", "1\n003", "rows -2147483648 is not 1 to 33"},
+        {"cols", "rails", "1\n001", "columns -2147483648 is not 1 to 33"},
+    };
+    for (const auto& c : cases) {
+        LevelTextBuilder builder;
+        builder.Set(c.size, "-2147483648").Set(c.list, c.entries);
+        ALevelTable table;
+        ALevelText text(builder.Build());
+        ASSERT_EQ(1, table.ReadLevel(text, 0)) << c.size;
+        EXPECT_EQ(builder.LineOf(c.size), table.GetFault().Line());
+        EXPECT_STREQ(c.what, table.GetFault().What());
+    }
+}
+
 TEST(LevelCheck, CarsMayEnterFromTheLeftOrTopEdge)
 {
     ALevelTable table;

@@ -317,6 +317,28 @@ TEST_F(ScreenTest, SoundThatCannotBeMadeLeavesItsChunk)
     delete good;
 }
 
+// A form and its "data" that claim the next chunk's bytes as samples: the
+// sound is refused and the next chunk still loads.
+TEST_F(ScreenTest, SoundCannotReadPastItsChunk)
+{
+    MSoundManager::GetInstance()->Init(screen.hWnd, 2, 2, 22050, 16);
+    const std::string next = Wave();
+    std::string form = RiffWave();
+    const uint32_t formSize = uint32_t(form.size()) - 8;
+    vqtest::PutLe32(form, 4, formSize + uint32_t(next.size()));
+    vqtest::PutLe32(form, form.size() - 128 - 4, 128 + uint32_t(next.size()));
+    CFileMM file;
+    OpenEntry(file, {vqtest::Chunk(CODE_WAVE, form), next});
+    MSound* damaged = nullptr;
+    EXPECT_EQ(62, screen.LoadSound(&damaged, &file));
+    EXPECT_EQ(nullptr, damaged);
+    delete damaged;
+    MSound* good = nullptr;
+    EXPECT_EQ(0, screen.LoadSound(&good, &file));
+    ASSERT_NE(nullptr, good);
+    delete good;
+}
+
 TEST_F(ScreenTest, MusicControl)
 {
     if (!StartMusic())

@@ -68,6 +68,29 @@ TEST(Riff, RefusesAChunkRunningPastItsParentOrTheFile)
     EXPECT_EQ(host::RIFF_ERR_CHUNKNOTFOUND, host::riff_descend(truncated.file, &top, nullptr, host::RIFF_FINDRIFF));
 }
 
+// A form that fits the file but not the chunk holding it, as in a container.
+TEST(Riff, TheReadEndBoundsReadsAndTopLevelDescents)
+{
+    const std::string form = Chunk("RIFF", "WAVE" + Chunk("data", "1234"));
+    Riff r(form + Chunk("NEXT", "next"));
+    const long end = long(form.size()) - 2;
+    host::file_set_read_end(r.file, end);
+    host::Chunk riff;
+    riff.form = host::fourcc('W', 'A', 'V', 'E');
+    EXPECT_EQ(host::RIFF_ERR_CHUNKNOTFOUND, host::riff_descend(r.file, &riff, nullptr, host::RIFF_FINDRIFF));
+
+    char bytes[32];
+    ASSERT_EQ(0, host::file_seek(r.file, 0, 0));
+    EXPECT_EQ(end, host::file_read(r.file, bytes, sizeof bytes));
+    EXPECT_EQ(0, host::file_read(r.file, bytes, sizeof bytes));
+
+    host::file_set_read_end(r.file, -1);
+    ASSERT_EQ(0, host::file_seek(r.file, 0, 0));
+    EXPECT_EQ(0, host::riff_descend(r.file, &riff, nullptr, host::RIFF_FINDRIFF));
+    ASSERT_EQ(0, host::file_seek(r.file, 0, 0));
+    EXPECT_EQ(long(sizeof bytes), host::file_read(r.file, bytes, sizeof bytes));
+}
+
 TEST(HostFile, DirectoriesAndEmptyPathsDoNotOpen)
 {
     EXPECT_EQ(nullptr, host::file_open(vqtest::TempRoot().c_str(), host::FileMode::Read));

@@ -2,13 +2,16 @@
 // restarts, damage and interrupted writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "host/host.h"
 #include "host/store.h"
@@ -32,6 +35,14 @@ void WriteAll(const std::string& path, const std::string& bytes)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
+
+// A store open that blocks ends the test program instead of hanging ctest.
+struct NoHang {
+    NoHang() { alarm(20); }
+    ~NoHang() { alarm(0); }
+};
+
+size_t LinesIn(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
 unsigned ModeOf(const std::string& path)
 {
@@ -139,6 +150,9 @@ TEST_F(StoreTest, CreateGoesOneLevelBelowAnExistingKey)
     EXPECT_EQ(again, key);
     EXPECT_EQ(reg_create_key(product, "a\\\\b", &key), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(reg_create_key(product, "bad\nname", &key), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(reg_create_key(product, "Config ", &key), ERROR_INVALID_PARAMETER)
+        << "a key line's blanks do not count, so a name cannot end in one";
+    EXPECT_EQ(reg_create_key(product, " Config", &key), ERROR_INVALID_PARAMETER);
 }
 
 TEST_F(StoreTest, BadHandlesAndMissingValues)
@@ -192,7 +206,7 @@ TEST_F(StoreTest, TextsAreStoredWithoutTerminatorAndReadTerminated)
     EXPECT_EQ(size, 9u);
     EXPECT_EQ(reg_query_value(config, "Initials", &type, buf, &size), ERROR_SUCCESS);
     EXPECT_STREQ(buf, "ABCDEFGH");
-    EXPECT_NE(ReadAll(path).find("Initials=sz:ABCDEFGH\n"), std::string::npos);
+    EXPECT_NE(ReadAll(path).find("Initials=\"ABCDEFGH\"\n"), std::string::npos);
 
     uint32_t v;
     size = 3;
@@ -210,10 +224,12 @@ TEST_F(StoreTest, EveryByteRoundTrips)
     ASSERT_EQ(SetText(ConfigKey(), "odd=name[\\", all), ERROR_SUCCESS);
     ASSERT_EQ(SetText(ConfigKey(), "[x", embedded), ERROR_SUCCESS);
     ASSERT_EQ(SetText(ConfigKey(), "", ""), ERROR_SUCCESS);
+    ASSERT_EQ(SetText(ConfigKey(), " padded ", "  \"quoted\"  "), ERROR_SUCCESS);
     Restart();
     EXPECT_EQ(GetText(ConfigKey(), "odd=name[\\"), all);
     EXPECT_EQ(GetText(ConfigKey(), "[x"), embedded);
     EXPECT_EQ(GetText(ConfigKey(), nullptr), "");
+    EXPECT_EQ(GetText(ConfigKey(), " padded "), "  \"quoted\"  ");
 }
 
 TEST_F(StoreTest, LimitsOfNamesAndValues)
@@ -234,59 +250,189 @@ TEST_F(StoreTest, LimitsOfNamesAndValues)
 TEST_F(StoreTest, DamagedFileKeepsWhatCanBeRead)
 {
     host::shutdown();
-    std::string damaged =
-        "Orphan=dword:00000001\n"                       // no key yet
-        "[HKLM\\Software\\Orlisca\\Vellquorrant\\Config]\r\n"
-        "Music=dword:00000032\r\n"                      // CR LF
-        "SFX=dword:1234567890\n"                        // too many digits
-        "Players=dword:zz\n"
-        "Difficulty=dword:2\n"                          // short but readable
-        "NoEquals\n"
-        "Initials=sz:AB\\x4\n"                          // cut escape
-        "Bad=\\q:1\n"
-        "Kind=float:1.5\n"
-        "mmpath=sz:D:\\x5Cgames\\x5C\n"
-        "[HKLM\\Software\\Orlisca\\Vellquorrant\\Config\n"  // unclosed key
-        "Lost=dword:00000001\n"                         // belongs to no key
-        "[HKCU\\Other]\n"
-        "Other=dword:00000001\n"
-        "[" + std::string(5000, 'k') + "]\n"
-        "Long=dword:00000001\n"
-        + std::string(300000, 'x') + "\n"
-        "[hklm\\software\\orlisca\\vellquorrant\\config]\n"
-        "Binary=sz:\x01\x02\xff\n"                        // raw bytes
-        + std::string("Nul=dword:0000\0\n", 16) +
-        "[HKLM\\Deep\\Without\\Parents]\n"                  // parents implied
+    const std::string config = "[HKLM\\Software\\Orlisca\\Vellquorrant\\Config]";
+    const std::string overlong = "Huge=sz:" + std::string(300000, 'x');
+    const std::string nul("Nul=dword:0000\0", 15);
+    // Lines the store does not understand; each is kept where it stands.
+    const std::string kept[] = {
+        "; a hand-written note",
+        "Orphan=dword:00000001",              // no key yet
+        "SFX=dword:1234567890",               // too many digits
+        "Players=dword:zz",
+        "Difficulty=dword:0000003",           // cut short
+        "NoEquals",
+        "Initials=\"AB\\x4\"",                // cut escape
+        "Bad=\\q:1",
+        "Kind=float:1.5",
+        "Path=\"D:\\x5Cgam",                  // a text cut before its closing quote
+        "Name=\"two\"quotes\"",
+        config.substr(0, config.size() - 1),  // unclosed key
+        "Lost=dword:00000001",                // belongs to no key
+        "[HKCU\\Other]",
+        "Other=dword:00000001",
+        "[" + std::string(5000, 'k') + "]",
+        "Long=dword:00000001",
+        overlong,
+        nul,
+    };
+    const std::string damaged =
+        kept[0] + "\n" + kept[1] + "\n" +
+        config + " \r\n"                                // blank after the key line, CR LF
+        "Music=dword:00000032\r\n"
+        "  Volume = dword:00000010 \n"                  // blanks around name and number
+        + kept[2] + "\n" + kept[3] + "\n" + kept[4] + "\n" + kept[5] + "\n" + kept[6] + "\n" + kept[7] +
+        "\n" + kept[8] + "\n" + kept[9] + "\n" + kept[10] + "\n" +
+        "Old=sz:D:\\x5Cgames\\x5C\n"                    // the older text form
+        + kept[11] + "\n" + kept[12] + "\n" + kept[13] + "\n" + kept[14] + "\n" + kept[15] + "\n" + kept[16] +
+        "\n" + "[ hklm\\software\\orlisca\\vellquorrant\\config ]\n"
+        "Binary=sz:\x01\x02\xff\n"                      // raw bytes
+        + kept[17] + "\n" + kept[18] + "\n" +
+        "[HKLM\\Deep\\Without\\Parents]\n"              // parents implied
         "X=dword:00000003\n"
-        "[HKLM\\Software\\Orlisca\\Vellquorrant\\Config]\n"
+        + config + "\n"
         "ShowHints=dword:00000001";                     // no final line feed
     fs::create_directories(folder);
     WriteAll(path, damaged);
-    Start();
 
-    HKey config = Open("Software\\Orlisca\\Vellquorrant\\Config");
-    EXPECT_EQ(GetDword(config, "Music"), 0x32u);
-    EXPECT_EQ(GetDword(config, "Difficulty"), 2u);
-    EXPECT_EQ(GetText(config, "mmpath"), "D:\\games\\");
-    EXPECT_EQ(GetText(config, "Binary"), "\x01\x02\xff");
-    EXPECT_EQ(GetDword(config, "ShowHints"), 1u);
-    EXPECT_EQ(GetDword(Open("Deep\\Without\\Parents"), "X"), 3u);
-    Open("Deep\\Without");
-    for (const char* lost : {"Orphan", "SFX", "Players", "NoEquals", "Initials", "Bad", "Kind", "Lost",
-                             "Other", "Long", "Nul"}) {
-        uint32_t v, size = sizeof v;
-        EXPECT_EQ(reg_query_value(config, lost, nullptr, &v, &size), ERROR_FILE_NOT_FOUND) << lost;
-    }
+    auto expectWhatWasRead = [&] {
+        HKey key = Open("Software\\Orlisca\\Vellquorrant\\Config");
+        EXPECT_EQ(GetDword(key, "Music"), 0x32u);
+        EXPECT_EQ(GetDword(key, "Volume"), 0x10u);
+        EXPECT_EQ(GetText(key, "Old"), "D:\\games\\");
+        EXPECT_EQ(GetText(key, "Binary"), "\x01\x02\xff");
+        EXPECT_EQ(GetDword(key, "ShowHints"), 1u);
+        EXPECT_EQ(GetDword(Open("Deep\\Without\\Parents"), "X"), 3u);
+        Open("Deep\\Without");
+        for (const char* lost : {"Orphan", "SFX", "Difficulty", "NoEquals", "Initials", "Bad", "Kind", "Path",
+                                 "Name", "Lost", "Other", "Long", "Huge", "Nul"}) {
+            uint32_t v, size = sizeof v;
+            EXPECT_EQ(reg_query_value(key, lost, nullptr, &v, &size), ERROR_FILE_NOT_FOUND) << lost;
+        }
+        return key;
+    };
+    Start();
     HKey other;
     EXPECT_EQ(reg_open_key(HKEY_LOCAL_MACHINE, std::string(5000, 'k').c_str(), &other), ERROR_INVALID_PARAMETER);
+    ASSERT_EQ(SetDword(expectWhatWasRead(), "Players", 2), ERROR_SUCCESS);
 
-    // The next write keeps every value that was read.
-    ASSERT_EQ(SetDword(config, "Players", 2), ERROR_SUCCESS);
+    // The write keeps every line it did not understand, each below the same
+    // key line, so a rewritten file reads as the damaged one did.
+    const std::string written = ReadAll(path);
+    for (const std::string& line : kept)
+        EXPECT_NE(("\n" + written).find("\n" + line + "\n"), std::string::npos) << line.substr(0, 60);
+    EXPECT_NE(written.find("[HKCU\\Other]\nOther=dword:00000001\n"), std::string::npos);
+    EXPECT_NE(written.find("Old=\"D:\\x5Cgames\\x5C\"\n"), std::string::npos);
     Restart();
-    config = Open("Software\\Orlisca\\Vellquorrant\\Config");
-    EXPECT_EQ(GetDword(config, "Music"), 0x32u);
-    EXPECT_EQ(GetDword(config, "Players"), 2u);
-    EXPECT_EQ(GetText(config, "mmpath"), "D:\\games\\");
+    EXPECT_EQ(GetDword(expectWhatWasRead(), "Players"), 2u);
+    ASSERT_EQ(SetDword(ConfigKey(), "Players", 2), ERROR_SUCCESS);
+    EXPECT_EQ(ReadAll(path), written) << "a rewrite changes nothing more";
+}
+
+// An existing store without the product key (empty, garbage, values only,
+// other keys only) gets it at once, so the game can save its settings.
+TEST_F(StoreTest, ExistingStoreWithoutTheProductKeyGetsIt)
+{
+    const std::string stores[] = {"", "\x01garbage\xff\n", "Music=dword:00000032\n",
+                                  "[HKLM\\Software]\nX=dword:00000001\n"};
+    for (const std::string& text : stores) {
+        host::shutdown();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        WriteAll(path, text);
+        Start();
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(SetDword(ConfigKey(), "Music", 7), ERROR_SUCCESS) << text;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        Restart();
+        EXPECT_EQ(GetDword(ConfigKey(), "Music"), 7u) << text;
+        EXPECT_NE(ReadAll(path).find(text), std::string::npos) << "what was there is kept";
+    }
+}
+
+// A config folder that is a file: one message, and the game runs on its
+// defaults with the product key in memory only.
+TEST_F(StoreTest, UnwritableFolderGivesOneMessage)
+{
+    host::shutdown();
+    WriteAll(folder, "not a folder");
+    Start();
+    testing::internal::CaptureStderr();
+    const HKey product = Open("Software\\Orlisca\\Vellquorrant");
+    HKey key;
+    EXPECT_EQ(reg_create_key(product, "Config", &key), ERROR_WRITE_FAULT);
+    EXPECT_EQ(SetDword(product, "Music", 5), ERROR_WRITE_FAULT);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(LinesIn(said), 1u) << said;
+    EXPECT_NE(said.find(path), std::string::npos) << said;
+    EXPECT_EQ(ReadAll(folder), "not a folder");
+}
+
+// A store path that is no regular file is neither waited on nor replaced:
+// one message, the defaults, every change refused.
+TEST_F(StoreTest, OddStorePathsAreRefused)
+{
+    const std::function<void()> odd[] = {
+        [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+        [&] { fs::create_directories(path + "/inside"); },
+        [&] { fs::create_symlink(folder + "/nowhere", path); },
+    };
+    for (const auto& make : odd) {
+        host::shutdown();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        make();
+        const fs::file_type type = fs::symlink_status(path).type();
+        Start();
+        testing::internal::CaptureStderr();
+        {
+            NoHang guard;
+            HKey key;
+            EXPECT_EQ(reg_create_key(Open("Software\\Orlisca\\Vellquorrant"), "Config", &key), ERROR_ACCESS_DENIED);
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(LinesIn(said), 1u) << said;
+        EXPECT_NE(said.find(path), std::string::npos) << said;
+        EXPECT_EQ(fs::symlink_status(path).type(), type) << said;
+    }
+}
+
+TEST_F(StoreTest, LinkedStoreIsWrittenAtItsTarget)
+{
+    host::shutdown();
+    const std::string target = vqtest::MakeTempDir("target") + "/real.txt";
+    WriteAll(target, "[HKLM\\Software\\Orlisca\\Vellquorrant\\Config]\nMusic=dword:00000032\n");
+    fs::create_directories(folder);
+    fs::create_symlink(target, path);
+    Start();
+    EXPECT_EQ(GetDword(ConfigKey(), "Music"), 0x32u);
+    ASSERT_EQ(SetDword(ConfigKey(), "Music", 9), ERROR_SUCCESS);
+    EXPECT_EQ(fs::read_symlink(path), target);
+    EXPECT_NE(ReadAll(target).find("Music=dword:00000009\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(target + ".tmp"));
+}
+
+// A write killed before its rename leaves its temporary file; the next start
+// removes it, whatever it is, and the store reads as before.
+TEST_F(StoreTest, LeftoverTemporaryFileGoesAtTheNextStart)
+{
+    ASSERT_EQ(SetDword(ConfigKey(), "Music", 50), ERROR_SUCCESS);
+    const std::string temp = path + ".tmp";
+    const std::function<void()> leftovers[] = {
+        [&] {
+            test::interrupt_next_store_write();
+            EXPECT_EQ(SetDword(ConfigKey(), "Music", 90), ERROR_WRITE_FAULT);
+        },
+        [&] { ASSERT_EQ(mkfifo(temp.c_str(), 0600), 0); },
+    };
+    for (const auto& leave : leftovers) {
+        leave();
+        ASSERT_TRUE(fs::exists(fs::symlink_status(temp)));
+        Restart();
+        NoHang guard;
+        EXPECT_EQ(GetDword(ConfigKey(), "Music"), 50u);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+        EXPECT_EQ(SetDword(ConfigKey(), "Music", 50), ERROR_SUCCESS);
+    }
 }
 
 TEST_F(StoreTest, WritesAreAtomic)
@@ -314,17 +460,6 @@ TEST_F(StoreTest, WritesAreAtomic)
     ASSERT_EQ(SetDword(ConfigKey(), "Music", 60), ERROR_SUCCESS);
     EXPECT_FALSE(fs::exists(path + ".tmp"));
     EXPECT_EQ(ModeOf(path), 0600u);
-}
-
-TEST_F(StoreTest, UnreadableStoreIsNeverOverwritten)
-{
-    host::shutdown();
-    fs::create_directories(path + "/inside");  // the store path is a folder
-    Start();
-    HKey key;
-    EXPECT_EQ(reg_open_key(HKEY_LOCAL_MACHINE, "Software", &key), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(reg_create_key(HKEY_LOCAL_MACHINE, "Software", &key), ERROR_ACCESS_DENIED);
-    EXPECT_TRUE(fs::is_directory(path + "/inside"));
 }
 
 TEST(StoreLocation, FollowsXdgConfigHomeElseHome)

@@ -139,7 +139,15 @@ start "$bin"
 grep -qxF '[HKLM\Software\Orlisca\Vellquorrant]' "$store" || fail "the store lacks the product's key"
 [ "$(client_size)" = $screen_size ] || fail "the first start is not full screen: '$(client_size)'"
 no_boxes
-grep -q 'playing silently' "$work/app.log" || fail "the sound did not fall back to the silent sink"
+# The sound starts after the window appears: give it a moment.
+log_says() {
+  local deadline=$((SECONDS + 10))
+  until grep -q "$1" "$work/app.log"; do
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.1
+  done
+}
+log_says 'playing silently' || fail "the sound did not fall back to the silent sink"
 finish_with Escape
 
 # The windowed option, as the options scene stores it.

@@ -181,6 +181,24 @@ TEST_F(MRegistryTest, WithoutTheApplicationKeyWritesFailAndChangeNothing)
     EXPECT_EQ(reg_open_key(HKEY_LOCAL_MACHINE, "Software", &key), ERROR_FILE_NOT_FOUND);
 }
 
+// A store file damaged down to garbage no longer locks the settings out:
+// the application finds its key and what it writes lasts.
+TEST_F(MRegistryTest, DamagedStoreStillKeepsSettings)
+{
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "\x7f\x01 not a store\n[HKLM\\Software\\Orlisca] \nMusic=dword:0000003\n";
+    }
+    Start();
+    EXPECT_NE(MRegistry::GetApplicationKey(), 0u);
+    EXPECT_EQ(MRegistry::WriteLong("Music", 40, "Config"), ERROR_SUCCESS);
+    Restart();
+    int32_t value = 0;
+    EXPECT_EQ(MRegistry::ReadLong(&value, "Music", 100, "Config"), ERROR_SUCCESS);
+    EXPECT_EQ(value, 40);
+    EXPECT_NE(FileText().find("Music=dword:0000003\n"), std::string::npos) << "the damaged line is kept";
+}
+
 TEST_F(MRegistryTest, OneHolderKeepsItsFirstRoot)
 {
     Start();

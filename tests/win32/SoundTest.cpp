@@ -33,15 +33,16 @@ std::string Wave(const std::string& body) { return RiffChunk("RIFF", "WAVE" + bo
 std::string Fmt(const std::string& payload) { return RiffChunk("fmt ", payload); }
 std::string Data(const std::string& samples) { return RiffChunk("data", samples); }
 
-// A container's view: a chunk header before the form, the next chunk after it.
+// A container's view: a chunk header before the form, the next chunk after
+// it, and reads bounded by the chunk as the screen bounds them.
 struct Container {
     MFileMMIO file;
     explicit Container(const std::string& wave)
     {
-        std::string path =
-            WriteTempFile("container.bin", "evaw" + Le32(uint32_t(wave.size())) + wave + RiffChunk("NEXT", "next"));
+        std::string path = WriteTempFile("container.bin", RiffChunk("evaw", wave) + RiffChunk("NEXT", "next"));
         file.Open(path.data(), BFILE_READ, BFILE_LITTLE_ENDIAN);
         file.Seek(8, 0);
+        host::file_set_read_end(file.GetHandle(), 8 + long(wave.size()));
     }
 };
 
@@ -238,6 +239,10 @@ TEST_F(Sound, DamagedWavesAreRefused)
     dataPastForm.replace(dataPastForm.size() - 8, 4, Le32(12));  // "data" claims the next chunk
     std::string formPastFile = Wave(Fmt(fmt) + data);
     formPastFile.replace(4, 4, Le32(4096));
+    // Form and "data" grown by the 12 bytes of the next chunk.
+    std::string formPastChunk = Wave(Fmt(fmt) + data);
+    formPastChunk.replace(4, 4, Le32(uint32_t(formPastChunk.size()) - 8 + 12));
+    formPastChunk.replace(formPastChunk.size() - 8, 4, Le32(4 + 12));
     const struct {
         const char* what;
         std::string wave;
@@ -252,6 +257,7 @@ TEST_F(Sound, DamagedWavesAreRefused)
         {"data beyond its form", Wave(Fmt(fmt)) + data, host::E_FAIL},
         {"data running past its form", dataPastForm, host::E_FAIL},
         {"form running past the file", formPastFile, host::E_FAIL},
+        {"form running past its chunk", formPastChunk, host::E_FAIL},
         {"extra size past fmt", Wave(Fmt(FmtPayload(2, 1, 22050, 4, 256) + Le16(9) + "abcd") + data), host::E_FAIL},
         {"fmt of 16 bytes for a compressed tag", Wave(Fmt(FmtPayload(2, 1, 22050, 4, 256)) + data), host::E_FAIL},
         {"no channels", withField(2, 0), host::DSERR_BADFORMAT},

@@ -1,5 +1,6 @@
-// Replays the WAVE fuzz target's seed corpus: files named ok-* must make a
-// sound, files named bad-* must be refused; none may crash.
+// What each seed of the WAVE fuzz corpus stands for: files named ok-* must
+// make a sound, files named bad-* must be refused. (FuzzReplay.wave runs the
+// same seeds through the fuzz target itself.)
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -113,8 +113,11 @@ private:
             Fault("orientation %d is not 1 or 3", orientation);
             return;
         }
+        // An unknown board may hold any count: no bound is worked out from it.
+        if (!bBoardKnown)
+            return;
         const int last = (orientation == 3 ? rec.lRows : rec.lCols) - 2;
-        if (bBoardKnown && !InRange(index, 0, last))
+        if (!InRange(index, 0, last))
             Fault("index %d is outside the board (0 to %d)", index, last);
     }
 

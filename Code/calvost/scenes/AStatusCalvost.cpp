@@ -401,9 +401,10 @@ void AStatusCalvost::HideBonusBoxes()
 
 void AStatusCalvost::OnLevelStart(int level, int flag)
 {
-    nRoundBonusBase = pGameScene->GetLevelRecord(CGame::nLevel).lRoundBonus;
+    const LevelRecord& record = pGameScene->GetLevelRecord(CGame::nLevel);
+    nRoundBonusBase = record.lRoundBonus;
     nOilAwards = nMudAwards = 0;
-    SetLine(pNameBox, pGameScene->GetLevelRecord(CGame::nLevel).szName, 0);
+    SetLine(pNameBox, record.szName, 0);
     HideMessages();
     HideHintLine();
     HideBonusBoxes();
@@ -583,15 +584,17 @@ void AStatusCalvost::Award(int amount)
     Play(SOUND_AWARD);
 }
 
+int AStatusCalvost::MayAward() const { return pScore && !pGameScene->bGameOverShown && !IsLost() && !IsWon(); }
+
 void AStatusCalvost::AwardAtvLoss()
 {
-    if (pScore && !pGameScene->bGameOverShown && !IsLost() && !IsWon())
+    if (MayAward())
         Award(kAtvLossPoints);
 }
 
 void AStatusCalvost::AwardMotorcycle()
 {
-    if (!pScore || pGameScene->bGameOverShown || IsLost() || IsWon())
+    if (!MayAward())
         return;
     if (const int points = pGameScene->AwardMotorcycle())
         Award(points);
@@ -599,27 +602,22 @@ void AStatusCalvost::AwardMotorcycle()
 
 void AStatusCalvost::AwardTrain()
 {
-    if (!pScore || pGameScene->bGameOverShown || IsLost() || IsWon())
+    if (!MayAward())
         return;
     if (const int points = pGameScene->AwardTrain())
         Award(points);
 }
 
-void AStatusCalvost::AwardOilSpill()
+void AStatusCalvost::AwardLimited(int& given)
 {
-    if (!pScore || pGameScene->bGameOverShown || IsLost() || IsWon() || nOilAwards >= kAwardsPerRound)
+    if (!MayAward() || given >= kAwardsPerRound)
         return;
-    ++nOilAwards;
+    ++given;
     Award(kAwardPoints);
 }
 
-void AStatusCalvost::AwardMud()
-{
-    if (!pScore || pGameScene->bGameOverShown || IsLost() || IsWon() || nMudAwards >= kAwardsPerRound)
-        return;
-    ++nMudAwards;
-    Award(kAwardPoints);
-}
+void AStatusCalvost::AwardOilSpill() { AwardLimited(nOilAwards); }
+void AStatusCalvost::AwardMud() { AwardLimited(nMudAwards); }
 
 // Failure and win.
 
@@ -660,8 +658,7 @@ void AStatusCalvost::OnPlayerWon(int player)
     SetLine(pMsgEditBox1, pGameScene->GetLevelRecord(level).szSolvedText, 1);
     if (GetLevelState(level, difficulty) != 0)
         RemoveLevelScore(level, difficulty);
-    if (level >= 0 && level < kLevels)
-        rglLevelState[level][difficulty] = GradeOfWin();
+    CStatus::SetLevelState(level, difficulty, GradeOfWin());  // the grade box follows below
     ShowBonus();
     CheckHighScore();
     nMessageTime = bTableWaiting ? kHalfMessageTime : kMessageTime;

@@ -164,7 +164,11 @@ private:
     // Whether the type's colour still has flags to light; the flag manager
     // answers it.
     int IsColourIncomplete(int vehicleType) const;
+    // Not once the round is decided or the game is over.
+    int MayAward() const;
     void Award(int amount);
+    // One of the 10 awards of its kind this round.
+    void AwardLimited(int& given);
     void ShowBonus();
     void ShowPlainBonus();
     void ShowEfficiencyTable();
