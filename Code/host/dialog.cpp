@@ -61,6 +61,16 @@ detail::MessageBoxSpec box_spec(const char* text, const char* caption, uint32_t 
     return spec;
 }
 
+// The box as one line of standard error.
+void report(const detail::MessageBoxSpec& spec)
+{
+    std::string line = "vellquorrant: " + spec.caption + ": " + spec.text;
+    for (char& c : line)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 bool is_directory(const std::string& path)
 {
     struct stat st;
@@ -106,11 +116,13 @@ void reset_dialogs()
 int message_box(Hwnd owner, const char* text, const char* caption, uint32_t mb_style)
 {
     const detail::MessageBoxSpec spec = box_spec(text, caption, mb_style);
-    int answer = detail::shell().show_message_box(owner, spec);
-    if (answer < 0) {
-        std::fprintf(stderr, "%s: %s\n", spec.caption.c_str(), spec.text.c_str());
+    // A box would hold up a pending termination: it is closed at once.
+    int answer = detail::termination_pending() ? spec.escape_id : detail::shell().show_message_box(owner, spec);
+    // Headless nobody sees the box; the log says why a run ended.
+    if (answer < 0 || is_headless())
+        report(spec);
+    if (answer < 0)
         answer = spec.return_id;
-    }
     if (is_headless())
         shown().push_back(test::ShownBox{text ? text : "", caption ? caption : "", mb_style, answer});
     return answer;
@@ -119,10 +131,12 @@ int message_box(Hwnd owner, const char* text, const char* caption, uint32_t mb_s
 FileDialogResult file_dialog(Hwnd owner, bool save, const std::vector<FileFilter>& filters, int filter_index,
                              const char* initial_name, uint32_t ofn_flags)
 {
+    FileDialogResult result;
+    if (detail::termination_pending())
+        return result;
     const test::FileDialogRequest request{save, filters, filter_index, initial_name ? initial_name : "", ofn_flags};
     if (is_headless())
         requests().push_back(request);
-    FileDialogResult result;
     const std::optional<std::string> path = detail::shell().choose_file(owner, request);
     if (!path)
         return result;

@@ -3,10 +3,9 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
-#include <cstring>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,13 +13,18 @@
 #include "host/file.h"
 #include "host/host.h"
 #include "host/internal.h"
+#include "host/midi_check.h"
 
 namespace host {
 
 struct MusicPiece {
     std::vector<uint8_t> data;
-    int loop = 1;  // passes through the file; -1 for ever
+    int32_t repeats = 0;  // for the next play; -1 for ever
     fluid_player_t* player = nullptr;
+    // The play in progress.
+    int32_t passes_left = 0;  // to begin after the current one; -1 for ever
+    int last_tick = -1;       // last tick the player reported; -1 before it loaded the data
+    bool length_checked = false;  // the player's length of the data was looked at
 };
 
 namespace {
@@ -31,11 +35,17 @@ const char* const kSystemSoundfonts[] = {
     "/usr/share/sounds/sf2/FluidR3_GM.sf2",
 };
 
+// The synthesizer renders and plays in blocks of this many frames.
+constexpr int kSynthBlock = 64;
+// Distinct complaints of the synthesizer shown; the rest are dropped.
+constexpr size_t kMaxComplaints = 32;
+
 struct Synth {
     std::shared_ptr<detail::Mixer> mixer;
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     std::vector<MusicPiece*> playing;  // pieces that hold a player
+    std::set<std::string> complaints;  // shown since music_init
 };
 
 Synth& state()
@@ -44,46 +54,63 @@ Synth& state()
     return s;
 }
 
-uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
-uint16_t be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
-
-// The header must be the six-byte "MThd" of format 0 (one track), 1 or 2,
-// with metrical timing (the synthesizer plays no SMPTE timing), and every
-// track it announces must lie whole inside the data. Other chunks between
-// the tracks are skipped, as the player does.
-bool is_standard_midi(const uint8_t* d, size_t n)
+// Each distinct error of the synthesizer reaches stderr once: damaged
+// music would repeat it at every pass. Calls into the synthesizer are
+// serialised by the mixer lock, so the record needs no lock of its own.
+void log_once(int, const char* message, void* context)
 {
-    if (n < 14 || std::memcmp(d, "MThd", 4) != 0 || be32(d + 4) != 6)
-        return false;
-    const uint16_t format = be16(d + 8), tracks = be16(d + 10), division = be16(d + 12);
-    if (format > 2 || tracks == 0 || (format == 0 && tracks != 1))
-        return false;
-    if (division == 0 || (division & 0x8000))
-        return false;
-    size_t at = 14;
-    for (unsigned found = 0; found < tracks;) {
-        if (n - at < 8)
-            return false;
-        const uint32_t length = be32(d + at + 4);
-        if (length > n - at - 8)
-            return false;
-        if (std::memcmp(d + at, "MTrk", 4) == 0)
-            ++found;
-        at += 8 + size_t(length);
-    }
-    return true;
+    auto& complaints = static_cast<Synth*>(context)->complaints;
+    if (message && complaints.size() < kMaxComplaints && complaints.insert(message).second)
+        std::fprintf(stderr, "vellquorrant: synthesizer: %s\n", message);
 }
 
-// Only errors of the synthesizer reach stderr.
-void quiet_synth_logs()
+void route_synth_logs(Synth& s)
 {
+    s.complaints.clear();
+    for (int level : {FLUID_PANIC, FLUID_ERR})
+        fluid_set_log_function(level, log_once, &s);
     for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG})
         fluid_set_log_function(level, nullptr, nullptr);
 }
 
+// The player reports its tick as it moves; a tick below the last one is
+// the start of a new pass.
+int on_tick(void* context, int tick)
+{
+    auto* piece = static_cast<MusicPiece*>(context);
+    if (tick < piece->last_tick && piece->passes_left > 0)
+        --piece->passes_left;
+    piece->last_tick = tick;
+    return FLUID_OK;
+}
+
+// After each block: the player may begin at most one more pass before the
+// next block, and only while passes are left, so a pass that takes no time
+// cannot repeat within a block; data the player reads as lasting no ticks
+// ends the piece at once.
+void after_block(MusicPiece& piece)
+{
+    if (piece.last_tick < 0 || fluid_player_get_status(piece.player) != FLUID_PLAYER_PLAYING)
+        return;
+    if (!piece.length_checked) {
+        piece.length_checked = true;
+        if (fluid_player_get_total_ticks(piece.player) <= 0) {
+            fluid_player_stop(piece.player);
+            return;
+        }
+    }
+    fluid_player_set_loop(piece.player, piece.passes_left != 0 ? 1 : 0);
+}
+
 void render_music(void* context, int16_t* out, int frames)
 {
-    fluid_synth_write_s16(static_cast<fluid_synth_t*>(context), frames, out, 0, 2, out, 1, 2);
+    Synth& s = *static_cast<Synth*>(context);
+    for (int done = 0; done < frames; done += kSynthBlock) {
+        int16_t* at = out + 2 * done;
+        fluid_synth_write_s16(s.synth, std::min(kSynthBlock, frames - done), at, 0, 2, at, 1, 2);
+        for (MusicPiece* piece : s.playing)
+            after_block(*piece);
+    }
 }
 
 bool load_soundfont(fluid_synth_t* synth)
@@ -134,6 +161,22 @@ bool configure(fluid_settings_t* settings, int rate, int path_type)
            fluid_settings_setint(settings, "synth.chorus.active", effects) == FLUID_OK;
 }
 
+HResult copy_piece(const void* smf, size_t n, MusicPiece** out)
+{
+    const auto* bytes = static_cast<const uint8_t*>(smf);
+    auto* piece = new (std::nothrow) MusicPiece;
+    if (!piece)
+        return E_OUTOFMEMORY;
+    try {
+        piece->data.assign(bytes, bytes + n);
+    } catch (const std::bad_alloc&) {
+        delete piece;
+        return E_OUTOFMEMORY;
+    }
+    *out = piece;
+    return S_OK;
+}
+
 }  // namespace
 
 HResult music_init(AudioDevice* device, int, int path_type)
@@ -141,7 +184,7 @@ HResult music_init(AudioDevice* device, int, int path_type)
     Synth& s = state();
     if (s.synth)
         return S_OK;
-    quiet_synth_logs();
+    route_synth_logs(s);
     std::shared_ptr<detail::Mixer> mixer = device ? detail::mixer_of(device) : detail::shared_mixer();
     s.settings = new_fluid_settings();
     if (!s.settings)
@@ -158,7 +201,7 @@ HResult music_init(AudioDevice* device, int, int path_type)
     s.mixer = mixer;
     {
         detail::MixerLock lock(*mixer);
-        mixer->set_music(render_music, s.synth);
+        mixer->set_music(render_music, &s);
     }
     detail::on_shutdown(music_shutdown);
     return S_OK;
@@ -170,21 +213,12 @@ HResult music_make_piece(const void* smf, size_t n, MusicPiece** out)
 {
     if (!smf || !out)
         return E_INVALIDARG;
-    const auto* bytes = static_cast<const uint8_t*>(smf);
-    if (!is_standard_midi(bytes, n))
+    if (!detail::is_playable_midi(static_cast<const uint8_t*>(smf), n))
         return E_FAIL;
-    auto* piece = new (std::nothrow) MusicPiece;
-    if (!piece)
-        return E_OUTOFMEMORY;
-    try {
-        piece->data.assign(bytes, bytes + n);
-    } catch (const std::bad_alloc&) {
-        delete piece;
-        return E_OUTOFMEMORY;
-    }
-    *out = piece;
-    return S_OK;
+    return copy_piece(smf, n, out);
 }
+
+HResult test::make_unchecked_piece(const void* smf, size_t n, MusicPiece** out) { return copy_piece(smf, n, out); }
 
 HResult music_play(MusicPiece* piece, uint32_t)
 {
@@ -196,8 +230,14 @@ HResult music_play(MusicPiece* piece, uint32_t)
     fluid_player_t* player = new_fluid_player(s.synth);
     if (!player)
         return E_FAIL;
+    piece->passes_left = piece->repeats < 0 ? -1 : piece->repeats;
+    piece->last_tick = -1;
+    piece->length_checked = false;
+    // The first pass, and one more that after_block keeps granting.
+    const int passes = piece->passes_left != 0 ? 2 : 1;
     if (fluid_player_add_mem(player, piece->data.data(), piece->data.size()) != FLUID_OK ||
-        fluid_player_set_loop(player, piece->loop) != FLUID_OK || fluid_player_play(player) != FLUID_OK) {
+        fluid_player_set_loop(player, passes) != FLUID_OK ||
+        fluid_player_set_tick_callback(player, on_tick, piece) != FLUID_OK || fluid_player_play(player) != FLUID_OK) {
         delete_fluid_player(player);
         return E_FAIL;
     }
@@ -220,7 +260,7 @@ HResult music_set_repeats(MusicPiece* piece, int32_t repeats)
 {
     if (!piece)
         return E_INVALIDARG;
-    piece->loop = repeats < 0 ? -1 : int(std::min<int64_t>(int64_t(repeats) + 1, INT_MAX));
+    piece->repeats = repeats < 0 ? -1 : repeats;
     return S_OK;
 }
 

@@ -21,8 +21,9 @@ struct MusicPiece;
 HResult music_init(AudioDevice* device, int channels, int path_type);
 // True between a successful music_init and music_shutdown.
 bool music_is_initialised();
-// Copies standard MIDI data after checking its header and track chunks.
-// Needs no synthesizer. S_OK, E_FAIL for damaged data, E_INVALIDARG.
+// Copies standard MIDI data after checking its header, tracks and events
+// (detail::is_playable_midi): a piece with no playable event or of no
+// duration is refused too. Needs no synthesizer. S_OK, E_FAIL, E_INVALIDARG.
 HResult music_make_piece(const void* smf, size_t n, MusicPiece** out);
 // Plays from the beginning (a playing piece restarts). The segment flags
 // are accepted and have no effect. S_OK, DSERR_UNINITIALIZED, E_FAIL.
@@ -30,6 +31,9 @@ HResult music_play(MusicPiece* piece, uint32_t seg_flags);
 // Stops at once and silences every note (an effect tail may fade out).
 HResult music_stop(MusicPiece* piece, uint32_t seg_flags);
 // Repeats after the first pass for the next music_play; -1 is for ever.
+// The player begins at most one pass per synthesizer block, and data it
+// reads as lasting no ticks ends at once, so a piece never loops without
+// advancing.
 HResult music_set_repeats(MusicPiece* piece, int32_t repeats);
 // True from music_play until the player is done: past the last event the
 // synthesizer lets the voices fade and waits a short grace time.
@@ -40,6 +44,14 @@ HResult music_set_master_volume(long centi_db);
 // Stops and frees the piece; safe after music_shutdown.
 void music_free(MusicPiece* piece);
 // Stops every piece and releases the synthesizer; pieces stay valid handles.
+// Each distinct error of the synthesizer is shown on stderr once after
+// music_init.
 void music_shutdown();
+
+namespace test {
+// A piece of any bytes, without the checks of music_make_piece, so a test
+// can play what the synthesizer itself fails on. S_OK or E_OUTOFMEMORY.
+HResult make_unchecked_piece(const void* smf, size_t n, MusicPiece** out);
+}  // namespace test
 
 }  // namespace host

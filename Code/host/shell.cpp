@@ -50,6 +50,8 @@ void stop_shell()
 
 Shell& shell() { return *g_shell; }
 
+bool termination_pending() { return g_close_signal != 0; }
+
 bool start_shell()
 {
     g_shell = is_headless() ? make_headless_shell() : make_sdl_shell();

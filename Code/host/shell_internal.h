@@ -120,6 +120,9 @@ bool start_shell();
 // Queues the back end's pending events and the close request of a
 // SIGINT or SIGTERM.
 void pump();
+// True from a SIGINT or SIGTERM until pump hands it to the windows; a
+// dialog open meanwhile is closed, and none opens.
+bool termination_pending();
 
 // Clock start (called by start_shell).
 void start_clock();
@@ -132,8 +135,14 @@ void reset_dialogs();
 void note_pointer(Hwnd hwnd, int x, int y);
 
 // Runs zenity (or a stand-in at exe) for the request: the path it printed,
-// or nullopt when the user cancelled or the program failed.
+// or nullopt when the user cancelled, the program failed or a termination
+// ended it.
 std::optional<std::string> run_chooser(const std::string& exe, const test::FileDialogRequest& request);
+// Shows the box with zenity (or a stand-in at exe), kept above the X11
+// window attach_to when not 0: the answer's button id (the escape button
+// when the box was closed or a termination ended it), or -1 when the
+// program failed.
+int run_box(const std::string& exe, const MessageBoxSpec& spec, unsigned long attach_to);
 // Zenity's absolute path, or empty when it is not installed.
 std::string find_zenity();
 

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/music.h"
@@ -13,9 +19,32 @@ using namespace host;
 using vqtest::Be16;
 using vqtest::Be32;
 using vqtest::ChordTrack;
+using vqtest::MidiBytes;
 using vqtest::MidiFile;
 
 constexpr int kRate = 22050;
+
+const std::string kEnd = MidiBytes({0x00, 0xFF, 0x2F, 0x00});
+const std::string kNoteOn = MidiBytes({0x00, 0x90, 60, 100});
+const std::string kNoteOffLater = MidiBytes({0x60, 0x80, 60, 0});  // a quarter on
+const std::string kNote = kNoteOn + kNoteOffLater;
+
+// A format-0 file of one track.
+std::string Midi(const std::string& track) { return MidiFile(0, 96, {track}); }
+
+// Runs body on a thread of its own; a body still running after `limit`
+// hangs, and the test program ends with a failure instead of hanging too.
+void EndsWithin(std::chrono::seconds limit, const std::function<void()>& body)
+{
+    std::packaged_task<void()> task(body);
+    std::future<void> done = task.get_future();
+    std::thread worker(std::move(task));
+    if (done.wait_for(limit) == std::future_status::timeout) {
+        std::fprintf(stderr, "FAILED: still running after %lld s\n", static_cast<long long>(limit.count()));
+        std::_Exit(1);
+    }
+    worker.join();
+}
 
 TEST(MusicData, RefusesDamagedMidiBeforeTheSynthesizerSeesIt)
 {
@@ -41,6 +70,12 @@ TEST(MusicData, RefusesDamagedMidiBeforeTheSynthesizerSeesIt)
         {"track header cut", good.substr(0, 20)},
         {"fewer tracks than announced", MidiFile(1, 96, {ChordTrack(1), ChordTrack(1)}).substr(0, good.size())},
         {"track length near 4 GiB", good.substr(0, 18) + Be32(0xFFFFFFF8u) + good.substr(22)},
+        // The player takes the next chunk for a track, whatever it is.
+        {"another chunk between the tracks", "MThd" + Be32(6) + Be16(1) + Be16(2) + Be16(96) + "XFIH" + Be32(3) +
+                                                 "abc" + "MTrk" + Be32(uint32_t(ChordTrack(1).size())) +
+                                                 ChordTrack(1) + "MTrk" + Be32(uint32_t(ChordTrack(2).size())) +
+                                                 ChordTrack(2)},
+        {"more tracks than the player reads", MidiFile(1, 96, std::vector<std::string>(128, ChordTrack(1)))},
     };
     for (const auto& c : cases) {
         MusicPiece* piece = nullptr;
@@ -48,13 +83,72 @@ TEST(MusicData, RefusesDamagedMidiBeforeTheSynthesizerSeesIt)
         EXPECT_EQ(nullptr, piece) << c.what;
     }
 
-    // Foreign chunks between tracks, format 1 and trailing padding are fine.
-    const std::string mixed = "MThd" + Be32(6) + Be16(1) + Be16(2) + Be16(96) + "XFIH" + Be32(3) + "abc" +
-                              "MTrk" + Be32(uint32_t(ChordTrack(1).size())) + ChordTrack(1) + "MTrk" +
-                              Be32(uint32_t(ChordTrack(2).size())) + ChordTrack(2) + std::string(5, '\0');
+    // Format 1, a chunk after the last track and trailing padding are fine.
+    const std::string mixed = MidiFile(1, 96, {ChordTrack(1), ChordTrack(2)}) + "XFIH" + Be32(3) + "abc" +
+                              std::string(5, '\0');
     for (const std::string& ok : {good, mixed}) {
         MusicPiece* piece = nullptr;
         ASSERT_EQ(S_OK, music_make_piece(ok.data(), ok.size(), &piece));
+        music_free(piece);
+    }
+}
+
+// The tracks below would not play as music: the player could not read
+// them, or they hold nothing to play, or no time passes in them.
+TEST(MusicData, RefusesEventsThatWouldNotPlayOrAdvance)
+{
+    std::string pastWhatThePlayerCounts = kNoteOn;
+    for (int i = 0; i < 9; ++i)
+        pastWhatThePlayerCounts += MidiBytes({0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x01, 0x00});  // 2^28 - 1 ticks on
+    const struct {
+        const char* what;
+        std::string track;
+    } cases[] = {
+        {"only an end marker", kEnd},
+        {"an empty track", ""},
+        {"every event on tick 0", kNoteOn + MidiBytes({0x00, 0x80, 60, 0}) + kEnd},
+        {"no channel event", MidiBytes({0x00, 0xFF, 0x01, 0x02, 'h', 'i', 0x60, 0xFF, 0x2F, 0x00})},
+        {"a data byte before any status", MidiBytes({0x00, 0x40, 0x00}) + kNote + kEnd},
+        {"running status after a meta event",
+         MidiBytes({0x00, 0xFF, 0x01, 0x00, 0x00, 60, 100}) + kNoteOffLater + kEnd},
+        {"a system message the player does not read", kNoteOn + MidiBytes({0x00, 0xF7, 0x01, 0x00}) + kNoteOffLater},
+        {"a data byte of 0x80", MidiBytes({0x00, 0x90, 0x80, 100}) + kNoteOffLater + kEnd},
+        {"an event cut by the track's end", kNote + MidiBytes({0x00, 0x90, 60})},
+        {"a delta time of five bytes", kNoteOn + MidiBytes({0x81, 0x80, 0x80, 0x80, 0x00, 0x80, 60, 0}) + kEnd},
+        {"an end marker with data", kNoteOn + MidiBytes({0x60, 0xFF, 0x2F, 0x01, 0x00})},
+        {"a tempo of two bytes", MidiBytes({0x00, 0xFF, 0x51, 0x02, 0x07, 0xA1}) + kNote + kEnd},
+        {"a tempo of zero", MidiBytes({0x00, 0xFF, 0x51, 0x03, 0, 0, 0}) + kNote + kEnd},
+        {"a time signature of three bytes", MidiBytes({0x00, 0xFF, 0x58, 0x03, 4, 2, 24}) + kNote + kEnd},
+        {"a meta event longer than the track", kNote + MidiBytes({0x00, 0xFF, 0x01, 0x7F, 'x'})},
+        {"a system exclusive longer than the track", kNote + MidiBytes({0x00, 0xF0, 0x7F, 0x01})},
+        {"more ticks than the player counts", pastWhatThePlayerCounts + kNote},
+    };
+    for (const auto& c : cases) {
+        const std::string smf = Midi(c.track);
+        MusicPiece* piece = nullptr;
+        EXPECT_EQ(E_FAIL, music_make_piece(smf.data(), smf.size(), &piece)) << c.what;
+        EXPECT_EQ(nullptr, piece) << c.what;
+    }
+}
+
+// Unusual music that the player reads whole; the check must accept it (the
+// Music tests below play it).
+std::vector<std::string> UnusualButPlayableMidi()
+{
+    const std::string runningStatusSysExAndText =
+        MidiBytes({0x00, 0xF0, 0x03, 0x7E, 0x7F, 0xF7, 0x00, 0xFF, 0x03, 0x02, 'v', 'q'}) +
+        MidiBytes({0x00, 0x90, 60, 100, 0x00, 64, 100, 0x60, 60, 0, 0x00, 64, 0}) + kEnd;
+    const std::string silenceToTheEndMarker = MidiBytes({0x00, 0xC0, 0x00, 0x60, 0xFF, 0x2F, 0x00});
+    const std::string chunkAfterTheTracks = MidiFile(1, 96, {ChordTrack(1), kNote}) + "XFIH" + Be32(3) + "abc";
+    return {Midi(runningStatusSysExAndText), Midi(kNote), Midi(silenceToTheEndMarker), chunkAfterTheTracks,
+            MidiFile(1, 96, std::vector<std::string>(127, ChordTrack(1)))};
+}
+
+TEST(MusicData, AcceptsEverythingThePlayerReads)
+{
+    for (const std::string& smf : UnusualButPlayableMidi()) {
+        MusicPiece* piece = nullptr;
+        EXPECT_EQ(S_OK, music_make_piece(smf.data(), smf.size(), &piece));
         music_free(piece);
     }
 }
@@ -107,6 +201,62 @@ TEST_F(Music, RepeatsForEverWithMinusOne)
     Seconds(2.0);
     EXPECT_TRUE(music_is_playing(piece));
     EXPECT_GT(vqtest::Peak(Seconds(0.4)), 1000);
+}
+
+TEST_F(Music, FiniteRepeatsPlayThatManyPasses)
+{
+    Load(vqtest::MidiChord(1));  // half a second
+    ASSERT_EQ(S_OK, music_set_repeats(piece, 1));
+    ASSERT_EQ(S_OK, music_play(piece, DMUS_SEGF_BEAT));
+    Seconds(0.6);
+    EXPECT_GT(vqtest::Peak(Seconds(0.3)), 1000);  // the second pass
+    Seconds(5.0);
+    EXPECT_FALSE(music_is_playing(piece));
+}
+
+TEST_F(Music, PlaysEveryPieceTheCheckAccepts)
+{
+    for (const std::string& smf : UnusualButPlayableMidi()) {
+        Load(smf);
+        ASSERT_EQ(S_OK, music_set_repeats(piece, -1));
+        ASSERT_EQ(S_OK, music_play(piece, DMUS_SEGF_BEAT));
+        Seconds(1.5);
+        EXPECT_TRUE(music_is_playing(piece)) << smf.size() << " bytes";
+        music_free(piece);
+        piece = nullptr;
+    }
+}
+
+// Data the loader refuses, handed to the player as it is: in the one it
+// reads no time passes, the other it cannot read at all. Looping for ever,
+// both once spun inside the mixer.
+TEST_F(Music, LoopingDataThatAdvancesNoTimeEnds)
+{
+    for (const std::string& smf : {vqtest::MidiOfNoTicks(), Midi(MidiBytes({0x00, 0x40, 0x00}) + kEnd)}) {
+        ASSERT_EQ(S_OK, test::make_unchecked_piece(smf.data(), smf.size(), &piece));
+        ASSERT_EQ(S_OK, music_set_repeats(piece, -1));
+        ASSERT_EQ(S_OK, music_play(piece, DMUS_SEGF_BEAT));
+        EndsWithin(std::chrono::seconds(10), [] { Seconds(1.0); });
+        EXPECT_FALSE(music_is_playing(piece));
+        music_free(piece);
+        piece = nullptr;
+    }
+}
+
+TEST_F(Music, ASynthesizerComplaintIsShownOnce)
+{
+    const std::string unreadable = Midi(MidiBytes({0x00, 0x40, 0x00}) + kEnd);
+    ASSERT_EQ(S_OK, test::make_unchecked_piece(unreadable.data(), unreadable.size(), &piece));
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(S_OK, music_play(piece, DMUS_SEGF_BEAT));
+        Seconds(0.1);
+    }
+    const std::string shown = testing::internal::GetCapturedStderr();
+    size_t lines = 0;
+    for (size_t at = shown.find('\n'); at != std::string::npos; at = shown.find('\n', at + 1))
+        ++lines;
+    EXPECT_EQ(1u, lines) << shown;
 }
 
 TEST_F(Music, StopSilencesAtOnceAndPlayStartsAgain)

@@ -2,6 +2,8 @@
 // shown, and the checks on a chosen path.
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <csignal>
 #include <fstream>
 
 #include "HostFixture.h"
@@ -32,6 +34,44 @@ TEST_F(Dialogs, MessageBoxAnswersItsDefaultButtonUnlessScripted)
     EXPECT_EQ(shown[4].caption, "Question");
     EXPECT_EQ(shown[4].style, host::MB_OKCANCEL);
     EXPECT_EQ(shown[4].answer, host::IDCANCEL);
+}
+
+TEST_F(Dialogs, HeadlessEveryBoxIsOneLineOnStandardError)
+{
+    testing::internal::CaptureStderr();
+    host::message_box(0, "Game cannot be loaded.\r\nAn asset file is missing.", "Warning", host::MB_ICONWARNING);
+    host::message_box(0, "", "Caf\xe9", host::MB_YESNO);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vellquorrant: Warning: Game cannot be loaded.  An asset file is missing.\n"
+              "vellquorrant: Caf\xc3\xa9: \n");
+}
+
+// A SIGTERM is kept for the window's close; meanwhile no dialog holds it up.
+TEST_F(Dialogs, PendingTerminationClosesEveryBoxAndCancelsTheChooser)
+{
+    const std::string path = vqtest::MakeTempDir("chosen") + "/level.puz";
+    std::ofstream(path) << "x";
+    host::test::push_file_dialog_answer(path);
+    std::raise(SIGTERM);
+    const struct {
+        uint32_t style;
+        int answer;  // the Escape rule
+    } cases[] = {
+        {host::MB_OK, host::IDOK},
+        {host::MB_OKCANCEL, host::IDCANCEL},
+        {host::MB_YESNO, host::IDNO},
+    };
+    for (const auto& c : cases) {
+        host::test::push_message_box_answer(host::IDOK);
+        EXPECT_EQ(host::message_box(0, "text", "caption", c.style), c.answer) << c.style;
+    }
+    EXPECT_EQ(host::test::shown_boxes().size(), 3u);
+    EXPECT_FALSE(host::file_dialog(0, false, {{"Puzzle", "*.puz"}}, 1, "", 0x1800).chosen);
+    EXPECT_TRUE(host::test::file_dialogs_shown().empty());
+    MakeWindow();
+    host::Msg m;
+    ASSERT_TRUE(host::peek_message(m, true));
+    EXPECT_EQ(m.message, host::WM_CLOSE);
 }
 
 class FileDialog : public HeadlessHost {
@@ -107,17 +147,37 @@ TEST_F(FileDialog, UnusablePathIsACancelWithAWarning)
     }
 }
 
-// A stand-in for zenity that records its arguments and answers as told.
+// A stand-in for zenity that records its arguments and its process id, and
+// then runs the body.
 class Chooser : public HeadlessHost {
 protected:
-    std::string MakeProgram(const std::string& answer, int status)
+    std::string MakeScript(const std::string& body)
     {
         dir_ = vqtest::MakeTempDir("chooser");
         const std::string exe = dir_ + "/chooser";
         std::ofstream(exe) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << dir_ << "/args'\n"
-                           << "printf '%s\\n' '" << answer << "'\nexit " << status << "\n";
+                           << "echo $$ > '" << dir_ << "/pid'\n"
+                           << body << "\n";
         chmod(exe.c_str(), 0700);
         return exe;
+    }
+    // Answers as told.
+    std::string MakeProgram(const std::string& answer, int status)
+    {
+        return MakeScript("printf '%s\\n' '" + answer + "'\nexit " + std::to_string(status));
+    }
+    // Sends this process a SIGTERM, then answers late unless it is ended.
+    std::string MakeTerminatedProgram(const std::string& late_answer)
+    {
+        return MakeScript("kill -TERM $PPID\nsleep 5\nprintf '%s\\n' '" + late_answer + "'");
+    }
+    // The program has ended (and is reaped).
+    bool Ended() const
+    {
+        std::ifstream in(dir_ + "/pid");
+        pid_t pid = 0;
+        in >> pid;
+        return pid > 0 && kill(pid, 0) != 0 && errno == ESRCH;
     }
     std::vector<std::string> Args() const
     {
@@ -150,6 +210,66 @@ TEST_F(Chooser, CancelOrFailureIsNoPath)
     host::test::FileDialogRequest request;
     EXPECT_EQ(host::detail::run_chooser(MakeProgram("/ignored", 1), request), std::nullopt);
     EXPECT_EQ(host::detail::run_chooser(dir_ + "/not-there", request), std::nullopt);
+}
+
+TEST_F(Chooser, TerminationEndsTheProgramAndIsACancel)
+{
+    host::test::FileDialogRequest request;
+    EXPECT_EQ(host::detail::run_chooser(MakeTerminatedProgram("/late/level.puz"), request), std::nullopt);
+    EXPECT_TRUE(Ended());
+}
+
+host::detail::MessageBoxSpec YesNoBox()
+{
+    host::detail::MessageBoxSpec spec;
+    spec.text = "Quit? $(touch x) <b>";
+    spec.caption = "Question";
+    spec.icon = 2;
+    spec.buttons[0] = {host::IDYES, "Yes"};
+    spec.buttons[1] = {host::IDNO, "No"};
+    spec.button_count = 2;
+    spec.return_id = host::IDNO;
+    spec.escape_id = host::IDNO;
+    return spec;
+}
+
+using Box = Chooser;
+
+TEST_F(Box, GetsItsArgumentsAsAVector)
+{
+    EXPECT_EQ(host::detail::run_box(MakeProgram("", 0), YesNoBox(), 77), host::IDYES);
+    const std::vector<std::string> question = {"--question", "--title=Question", "--text=Quit? $(touch x) <b>",
+                                               "--no-markup", "--ok-label=Yes", "--cancel-label=No",
+                                               "--default-cancel", "--icon-name=dialog-warning", "--attach=77",
+                                               "--modal"};
+    EXPECT_EQ(Args(), question);
+    EXPECT_NE(access((dir_ + "/x").c_str(), F_OK), 0);
+    host::detail::MessageBoxSpec ok;
+    ok.text = "Done.";
+    ok.caption = "Message";
+    ok.buttons[0] = {host::IDOK, "OK"};
+    ok.button_count = 1;
+    ok.return_id = ok.escape_id = host::IDOK;
+    EXPECT_EQ(host::detail::run_box(MakeProgram("", 1), ok, 0), host::IDOK);
+    const std::vector<std::string> info = {"--info", "--title=Message", "--text=Done.", "--no-markup", "--ok-label=OK"};
+    EXPECT_EQ(Args(), info);
+}
+
+TEST_F(Box, ExitStatusIsTheButtonAndFailureIsNoAnswer)
+{
+    const struct {
+        int status;
+        int answer;
+    } cases[] = {{0, host::IDYES}, {1, host::IDNO}, {5, -1}, {255, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(host::detail::run_box(MakeProgram("", c.status), YesNoBox(), 0), c.answer) << c.status;
+    EXPECT_EQ(host::detail::run_box(dir_ + "/not-there", YesNoBox(), 0), -1);
+}
+
+TEST_F(Box, TerminationClosesTheBox)
+{
+    EXPECT_EQ(host::detail::run_box(MakeTerminatedProgram(""), YesNoBox(), 0), host::IDNO);
+    EXPECT_TRUE(Ended());
 }
 
 }  // namespace

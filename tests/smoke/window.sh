@@ -9,7 +9,12 @@
 #   with a small reference picture), a second start exits at once with 0, and
 #   Escape ends the program with 0;
 # - started from another folder it still finds its containers beside the
-#   executable, and SIGTERM ends it with 0 the way the close box does.
+#   executable, and SIGTERM ends it with 0 the way the close box does;
+# - a copy without its containers asks for their folder, and SIGTERM at the
+#   box or at the file chooser ends the dialog and the program with 0.
+# - on an audio output written to a file its music is heard, and with music
+#   in which no time passes it runs, stays silent and ends with 0 on Escape
+#   and on SIGTERM.
 # Usage: window.sh <path of the vellquorrant executable>
 # With VQ_SMOKE_UPDATE=1 the reference picture is written from this run.
 set -uo pipefail
@@ -72,6 +77,45 @@ finish_with() {
   [ $code -eq 124 ] || app_pid=""
   [ $code -eq 0 ] || fail "$1 ended the program with $code"
 }
+
+# Waits up to 20 seconds until a visible window's name matches $1 and prints
+# its id, or with $2 = gone until none does; a search that meets a window
+# going away fails with an X error and is made again.
+await_window() {
+  local found deadline=$((SECONDS + 20))
+  while [ $SECONDS -lt $deadline ]; do
+    found=$(xdotool search --onlyvisible --name "$1" 2>"$work/search.err" | head -n1)
+    if [ ! -s "$work/search.err" ]; then
+      [ "${2:-}" = gone ] && [ -z "$found" ] && return 0
+      [ "${2:-}" != gone ] && [ -n "$found" ] && echo "$found" && return 0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
+
+# Waits up to 15 seconds for the program's log to hold $1 (the sound starts
+# after the window shows).
+logged() {
+  local deadline=$((SECONDS + 15))
+  until grep -q "$1" "$work/app.log"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+}
+# Waits until the audio output has written $1 bytes.
+wait_audio() {
+  local deadline=$((SECONDS + 20))
+  while [ "$(stat -c %s "$capture" 2>/dev/null || echo 0)" -lt "$1" ]; do
+    [ $SECONDS -ge $deadline ] && fail "the audio output wrote less than $1 bytes"
+    sleep 0.2
+  done
+}
+
+# The largest sample the audio output wrote (16-bit, native byte order).
+peak() { od -An -v -td2 -w2 "$capture" | awk '{ v = $1 < 0 ? -$1 : $1; if (v > m) m = v } END { print m + 0 }'; }
+# Only the synthesizer's dither (one step at most) was written.
+silent() { [ "$(peak)" -le 1 ]; }
 
 client_size() { xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: *//p'; }
 
@@ -139,15 +183,7 @@ start "$bin"
 grep -qxF '[HKLM\Software\Orlisca\Vellquorrant]' "$store" || fail "the store lacks the product's key"
 [ "$(client_size)" = $screen_size ] || fail "the first start is not full screen: '$(client_size)'"
 no_boxes
-# The sound starts after the window appears: give it a moment.
-log_says() {
-  local deadline=$((SECONDS + 10))
-  until grep -q "$1" "$work/app.log"; do
-    [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.1
-  done
-}
-log_says 'playing silently' || fail "the sound did not fall back to the silent sink"
+logged 'playing silently' || fail "the sound did not fall back to the silent sink"
 finish_with Escape
 
 # The windowed option, as the options scene stores it.
@@ -167,5 +203,55 @@ start "$work/elsewhere"
 check_picture
 no_boxes
 finish_with TERM
+# A copy of the program without its containers asks for their folder; a
+# SIGTERM at that box, or at the file chooser after it, ends the dialog and
+# the program with 0.
+mkdir -p "$work/lone"
+cp "$exe" "$work/lone/"
+for at in box chooser; do
+  (cd "$work/lone" && exec "./$(basename "$exe")") >"$work/app.log" 2>&1 &
+  app_pid=$!
+  box=$(await_window '^Message$') || fail "no box asks for the containers' folder"
+  if [ $at = chooser ]; then
+    timeout 10 xdotool windowfocus --sync "$box" || fail "the box cannot take the keyboard"
+    xdotool key Return
+    await_window '^Open$' >/dev/null || fail "no file chooser after the box"
+  fi
+  finish_with TERM
+  await_window '^(Message|Warning|Open)$' gone || fail "a dialog stays open after SIGTERM at the $at"
+done
+# Music on an audio output that writes to a file (in real time). The
+# shipped title music is heard within a few seconds.
+capture=$work/audio.raw
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$capture
+second_of_audio=$((22050 * 4))
+start "$bin"
+deadline=$((SECONDS + 15))
+until [ -s "$capture" ] && [ "$(peak)" -gt 100 ]; do
+  [ $SECONDS -ge $deadline ] && fail "no music was heard"
+  sleep 0.2
+done
+finish_with TERM
+
+# A copy of the asset container whose every 'midi' chunk holds one track of
+# only its end marker (the rest of the chunk follows that track, unread).
+quiet=$work/quiet
+mkdir -p "$quiet"
+cp "$bin/vellquorrassets.mm" "$bin/vellquorrdata00.mm" "$quiet/"
+music_at=$(grep -obUaF MThd "$quiet/vellquorrassets.mm" | cut -d: -f1)
+[ -n "$music_at" ] || fail "the asset container holds no music"
+for at in $music_at; do
+  printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60MTrk\x00\x00\x00\x04\x00\xff\x2f\x00' |
+    dd of="$quiet/vellquorrassets.mm" bs=1 seek="$at" conv=notrunc status=none
+done
+for key in Escape TERM; do
+  rm -f "$capture"
+  start "$quiet"
+  wait_audio $((3 * second_of_audio))
+  silent || fail "music in which no time passes was heard"
+  no_boxes
+  finish_with $key
+done
 echo "PASS: store made, full screen first, silent sink, window 794x575 with the title scene, second start 0," \
-  "Escape 0, containers found from another folder, SIGTERM 0"
+  "Escape 0, containers found from another folder, SIGTERM 0, SIGTERM at a dialog 0, music heard, music of no" \
+  "time silent and Escape 0 and SIGTERM 0 with it"

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,18 @@ inline std::string ChordTrack(int beats)
 
 // A format-0 file (96 ticks per quarter, 120 beats per minute).
 inline std::string MidiChord(int beats) { return MidiFile(0, 96, {ChordTrack(beats)}); }
+
+// Event bytes written as numbers.
+inline std::string MidiBytes(std::initializer_list<int> values)
+{
+    std::string out;
+    for (int v : values)
+        out += char(v);
+    return out;
+}
+
+// A file whose one track holds only its end marker: no time passes in it.
+inline std::string MidiOfNoTicks() { return MidiFile(0, 96, {MidiBytes({0x00, 0xFF, 0x2F, 0x00})}); }
 
 // A headless host for one test; sound and music start lazily in it.
 class HeadlessHost : public testing::Test {

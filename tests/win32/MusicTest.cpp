@@ -108,7 +108,11 @@ TEST_F(Music, DamagedOrOversizedChunksGiveTheSegmentResult)
     // Past the end and past the padding to eight bytes too.
     std::string trackPastTheEnd = MidiChord(2);
     trackPastTheEnd[21] = char(trackPastTheEnd[21] + 9);
-    for (const std::string& bad : {std::string(), std::string("RIFF....", 8), trackPastTheEnd}) {
+    // Music that would loop without advancing: no time passes in it, or the
+    // synthesizer cannot read its events.
+    const std::string unreadableEvent = MidiFile(0, 96, {MidiBytes({0x00, 0x40, 0x00, 0x00, 0xFF, 0x2F, 0x00})});
+    for (const std::string& bad :
+         {std::string(), std::string("RIFF....", 8), trackPastTheEnd, MidiOfNoTicks(), unreadableEvent}) {
         EXPECT_EQ(MERR_MUSIC_SEGMENT, Load(bad));
         EXPECT_EQ(nullptr, segment);
     }

@@ -1,6 +1,7 @@
 // The SDL back end: real windows, whose handles are their SDL window ids,
-// SDL events, SDL message boxes and zenity as the file chooser.
+// SDL events, and zenity as the file chooser and the message box.
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cstdio>
 
@@ -177,7 +178,42 @@ public:
         return Point{mode.w, mode.h};
     }
 
+    // Zenity's box can be ended by a termination; SDL's own box cannot (it
+    // waits on a process of its own and resumes the wait after a signal),
+    // so it is only the stand-in for a machine without zenity.
     int show_message_box(Hwnd owner, const detail::MessageBoxSpec& spec) override
+    {
+        const std::string zenity = detail::find_zenity();
+        const int answer = zenity.empty() ? -1 : detail::run_box(zenity, spec, x11_window(owner));
+        return answer >= 0 ? answer : sdl_message_box(owner, spec);
+    }
+
+    std::optional<std::string> choose_file(Hwnd owner, const test::FileDialogRequest& request) override
+    {
+        const std::string zenity = detail::find_zenity();
+        if (zenity.empty()) {
+            message_box(owner,
+                        "Choosing a file needs the program zenity, which is not installed.\n"
+                        "Install it with: sudo apt-get install zenity",
+                        "Warning", MB_ICONWARNING | MB_OK | MB_TASKMODAL);
+            return std::nullopt;
+        }
+        return detail::run_chooser(zenity, request);
+    }
+
+private:
+    // The X11 window of a window, or 0 (none, or another window system).
+    static unsigned long x11_window(Hwnd hwnd)
+    {
+        SDL_Window* w = SDL_GetWindowFromID(hwnd);
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!w || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11)
+            return 0;
+        return info.info.x11.window;
+    }
+
+    static int sdl_message_box(Hwnd owner, const detail::MessageBoxSpec& spec)
     {
         SDL_MessageBoxButtonData buttons[2] = {};
         for (int i = 0; i < spec.button_count; ++i) {
@@ -199,19 +235,6 @@ public:
         if (SDL_ShowMessageBox(&data, &pressed) != 0)
             return -1;
         return pressed < 0 ? spec.escape_id : pressed;  // closed without a button
-    }
-
-    std::optional<std::string> choose_file(Hwnd owner, const test::FileDialogRequest& request) override
-    {
-        const std::string zenity = detail::find_zenity();
-        if (zenity.empty()) {
-            message_box(owner,
-                        "Choosing a file needs the program zenity, which is not installed.\n"
-                        "Install it with: sudo apt-get install zenity",
-                        "Warning", MB_ICONWARNING | MB_OK | MB_TASKMODAL);
-            return std::nullopt;
-        }
-        return detail::run_chooser(zenity, request);
     }
 };
 
