@@ -157,6 +157,22 @@ TEST_F(StatsScene, ColumnsShowNamesGradesAndEfficiency)
     EXPECT_EQ(efficiency, stats.pEfficiencyColumn->GetText());
 }
 
+// The five columns start on one line and hold one row per level each, so
+// their rows line up across the list.
+TEST_F(StatsScene, ColumnRowsLineUp)
+{
+    SetLevels(45);
+    ASceneStats& stats = OpenStats();
+    ASSERT_GT(stats.GetTextHeight("Level", 2), 0) << "font 2 has glyphs";
+    const ActorRect names = stats.pNameColumn->rcText;
+    EXPECT_GE(names.bottom - names.top, 20 * stats.GetTextHeight("Level", 2)) << "a row per level";
+    for (CActorButton* column : {stats.rgpGradeColumn[0], stats.rgpGradeColumn[1], stats.rgpGradeColumn[2],
+                                 stats.pEfficiencyColumn}) {
+        EXPECT_EQ(names.top, column->rcText.top);
+        EXPECT_EQ(names.bottom, column->rcText.bottom);
+    }
+}
+
 struct CloseCase {
     const char* way;
     bool closes;
