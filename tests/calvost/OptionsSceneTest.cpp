@@ -250,6 +250,40 @@ TEST_F(OptionsScene, NewDistractionsRestartTheLevel)
     EXPECT_GT(FramesToEnd(kFrames), 0);
 }
 
+// The new game runs in the game's frame while the scene still fades out;
+// that level start must leave the shared fade and the music alone.
+TEST_F(OptionsScene, NewGameClosesTheSceneAndStartsOverAtLevelZero)
+{
+    Game().StartLevel(2);
+    Game().rglLevelReached[0] = 2;
+    session.Panel().SetLevelState(1, 0, 1);
+    OpenOptions();
+    Choose("N");
+    session.Press(13);
+    EXPECT_EQ(1, Game().bNewGameRequested);
+    const int frames = FramesToEnd(kFrames);
+    EXPECT_GT(frames, 0) << "the scene's fade-out finishes";
+    EXPECT_EQ(0, Game().bNewGameRequested);
+    EXPECT_EQ(0, Game().nLevel);
+    EXPECT_EQ(0, session.Panel().GetLevelState(1, 0));
+    EXPECT_EQ((std::array<int, 3>{0, 0, 0}), std::to_array(Game().rglLevelReached));
+}
+
+TEST_F(OptionsScene, LevelStartsUnderTheSceneLeaveTheMusicOff)
+{
+    if (!Screen().pMusic)
+        GTEST_SKIP() << "no soundfont: the game has no music to play";
+    OpenOptions();
+    Choose("CFN");
+    session.Press(13);
+    ASSERT_EQ(1, Screen().bMusicPaused) << "after OK";
+    for (int frame = 1; frame <= kFrames && !EndRequested(); ++frame) {
+        session.Step();
+        ASSERT_EQ(1, Screen().bMusicPaused) << "frame " << frame;
+    }
+    EXPECT_TRUE(EndRequested());
+}
+
 // Volume v -> knob -> OK -> stored volume, both ways rounded to nearest.
 struct VolumeCase {
     int volume;
