@@ -267,10 +267,14 @@ void AGameCalvost::SaveProgress()
 int AGameCalvost::StartLevel(int level)
 {
     level = std::clamp(level, 0, nLevelCount - 1);
+    // Under an open overlay the fade is the overlay's closing one, and the
+    // screen fades the game in and plays its music when the overlay ends.
+    const int overlayShown = bOptionsShown || bStatsShown || bHelpShown;
     bCelebrating = 0;
     bSlidersLive = 0;
     bAdvancePending = 0;  // a level chosen during a fade is not overridden
-    FadeIn();
+    if (!overlayShown)
+        FadeIn();
     KillStartLights();
     CGame::StartLevel(level);
     nTimer = kCountdown;
@@ -282,7 +286,8 @@ int AGameCalvost::StartLevel(int level)
     nNextLevelDelay = kNextLevelDelay;
     CreateStartLights();
     ResetActors(level, pPanel ? pPanel->IsActive() : 0);
-    pScreen->PlayMusic(1);
+    if (!overlayShown)
+        pScreen->PlayMusic(1);
     return 0;
 }
 
