@@ -24,7 +24,7 @@ const CFixed kCrossSpeed = CFixed(500);
 const CFixed kPlateSpeed = CFixed(586);
 constexpr int kPieceDepth = 200;
 constexpr int kBackgroundDepth = 32767;
-// Below this height a letter rises into view; above it the next one follows.
+// A is started only while it still waits below the screen.
 constexpr int kScreenBottom = 600;
 
 // Where the pieces come to rest (layout pixels): the letters' y, the
@@ -232,6 +232,7 @@ void ASceneIntro::Update()
     }
     PlayLandingSound();
     CountDown();
+    // Without a fade the fade-out counts as done at once: the time must be up too.
     if (nIntroTime <= CFixed() && IsFadeOutDone()) {
         bUseSystemCursor = 0;
         pScreen->EndScene(nullptr, 0, 1);
