@@ -356,6 +356,7 @@ TEST_F(OptionsScene, LoadReadsEntryThree)
         assets->Ascend();
     }
     EXPECT_EQ(assets->Tell(), after);
+    EXPECT_EQ(assets->rglEPOffset[4], after) << "entry 3 holds nothing more";
 
     const CSprite* background = scene.pasBackground->pFrame;
     ASSERT_NE(nullptr, background);
