@@ -56,6 +56,15 @@ AGameCalvost* GameOf(AScreenCalvost& screen)
     return screen.pScene && screen.pScene->nKind == SCENE_GAME ? static_cast<AGameCalvost*>(screen.pScene) : nullptr;
 }
 
+// A click skips the intro (after the first run) and does the game no harm.
+void SkipIntro(int frame, AScreenCalvost& screen)
+{
+    if (frame > 4 && TopKind() == SCENE_INTRO) {
+        host::test::inject_mouse_button(screen.hWnd, 1, true, 300, 300);
+        host::test::inject_mouse_button(screen.hWnd, 1, false, 300, 300);
+    }
+}
+
 void Key(host::Hwnd window, int key)
 {
     host::test::inject_key(window, key, true);
@@ -81,8 +90,9 @@ protected:
         config.store_path = store;
         ASSERT_TRUE(host::init(config));
         ASSERT_TRUE(vqtest::StoreConfigValue("Fullscreen", 0));
-        if (!firstRun)
+        if (!firstRun) {
             ASSERT_TRUE(vqtest::StoreConfigValue("FirstTimeRun", 0));
+        }
     }
 
     // Runs the program as the entry point does; each idle step advances the
@@ -150,8 +160,7 @@ TEST_F(Program, QuitDialogAnsweredBothWays)
         AGameCalvost* game = GameOf(screen);
         switch (step) {
         case kWaitGame:
-            if (!game && frame > 4)
-                Key(screen.hWnd, host::VK_ESCAPE);  // the intro may be skipped
+            SkipIntro(frame, screen);
             if (game && game->bSlidersLive) {
                 Key(screen.hWnd, host::VK_ESCAPE);
                 step = kFirstAsk;
@@ -195,13 +204,12 @@ TEST_F(Program, OverlaysOpenByTheirKeysAndClose)
     const std::vector<Overlay> overlays = {
         {'H', SCENE_HELP, host::VK_ESCAPE}, {'O', SCENE_OPTIONS, host::VK_ESCAPE}, {'N', SCENE_STATS, host::VK_RETURN}};
     size_t next = 0;
-    bool open = false;
+    bool open = false, closing = false;
     std::vector<int> seen;
     const int code = Run(false, [&](int frame, AScreenCalvost& screen) {
         AGameCalvost* game = GameOf(screen);
         if (!game) {
-            if (frame > 4)
-                Key(screen.hWnd, host::VK_ESCAPE);
+            SkipIntro(frame, screen);
             return;
         }
         if (frame % 8)
@@ -214,12 +222,13 @@ TEST_F(Program, OverlaysOpenByTheirKeysAndClose)
         if (!open && TopKind() == SCENE_GAME && game->bSlidersLive && !game->bPaused) {
             Key(screen.hWnd, overlay.key);
             open = true;
-        } else if (open && TopKind() == overlay.kind) {
+        } else if (open && !closing && TopKind() == overlay.kind) {
             seen.push_back(overlay.kind);
             EXPECT_EQ(1, game->bPaused);
-            Key(screen.hWnd, overlay.closeKey);
-        } else if (open && TopKind() == SCENE_GAME && !seen.empty() && seen.back() == overlay.kind) {
-            open = false;
+            Key(screen.hWnd, overlay.closeKey);  // once: a second press restarts the fade
+            closing = true;
+        } else if (closing && TopKind() == SCENE_GAME) {
+            open = closing = false;
             ++next;
         }
     });
@@ -240,8 +249,7 @@ TEST_F(Program, QuitEndsTheScenesAboveTheGameOnePerStep)
             return;
         }
         if (!game) {
-            if (frame > 4)
-                Key(screen.hWnd, host::VK_ESCAPE);
+            SkipIntro(frame, screen);
             return;
         }
         if (TopKind() == SCENE_GAME && game->bSlidersLive && !game->bHelpRequested)

@@ -5,7 +5,7 @@
 #include "calvost/scenes/AStatusCalvost.h"
 #include "common/COptions.h"
 #include "host/file.h"
-#include "host/window.h"
+#include "host/input.h"
 #include "win32/MDevice.h"
 
 namespace {
@@ -14,7 +14,7 @@ constexpr int kQuitCode = 99;
 
 AScreenCalvost::AScreenCalvost() : CEngineScreen(host::program_dir().c_str()) {}
 
-CScene* AScreenCalvost::MakeFirstScene() { return new ASceneIntro(this, GetOriginX(), GetOriginY()); }
+CScene* AScreenCalvost::MakeFirstScene() { return new ASceneIntro(this, GetOriginX(), GetOriginY(), 0, 0, 1, 1); }
 
 int AScreenCalvost::OnSetCursor()
 {
