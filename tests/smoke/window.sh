@@ -288,6 +288,11 @@ for at in $music_at; do
   printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60MTrk\x00\x00\x00\x04\x00\xff\x2f\x00' |
     dd of="$quiet/vellquorrassets.mm" bs=1 seek="$at" conv=notrunc status=none
 done
+# Its sounds are spoilt too (each a form that is not a RIFF), so that any
+# sample heard would be music: the scenes run on without them.
+for at in $(grep -obUaF RIFF "$quiet/vellquorrassets.mm" | cut -d: -f1); do
+  printf 'XXXX' | dd of="$quiet/vellquorrassets.mm" bs=1 seek="$at" conv=notrunc status=none
+done
 for end in dialog TERM; do
   rm -f "$capture"
   start "$quiet"
