@@ -27,30 +27,32 @@ int AScreenCalvost::OnSetCursor()
 
 void AScreenCalvost::OnLButtonDown(int x, int y)
 {
-    if (pScene)
-        pScene->OnMouseMove(x, y);
+    PointAt(x, y);
     CScreen::OnLButtonDown(x, y);
 }
 
 void AScreenCalvost::OnRButtonDown(int x, int y)
 {
-    if (pScene)
-        pScene->OnMouseMove(x, y);
+    PointAt(x, y);
     CScreen::OnRButtonDown(x, y);
 }
 
 void AScreenCalvost::OnLButtonUp(int x, int y)
 {
-    if (pScene)
-        pScene->OnMouseMove(x, y);
+    PointAt(x, y);
     CScreen::OnLButtonUp(x, y);
 }
 
 void AScreenCalvost::OnRButtonUp(int x, int y)
 {
+    PointAt(x, y);
+    CScreen::OnRButtonUp(x, y);
+}
+
+void AScreenCalvost::PointAt(int x, int y)
+{
     if (pScene)
         pScene->OnMouseMove(x, y);
-    CScreen::OnRButtonUp(x, y);
 }
 
 AGameCalvost* AScreenCalvost::Game() const

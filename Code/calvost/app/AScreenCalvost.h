@@ -30,6 +30,8 @@ protected:
     CScene* MakeFirstScene() override;
 
 private:
+    // The main scene's pointer goes to the click point first.
+    void PointAt(int x, int y);
     void Quit();
     void StartGame();
     void CloseDialog();

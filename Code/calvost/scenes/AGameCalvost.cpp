@@ -19,6 +19,7 @@
 #include "common/CScreen.h"
 #include "common/CSprite.h"
 #include "common/CSpriteA.h"
+#include "common/DeleteAndClear.h"
 #include "win32/MFileSpec.h"
 #include "win32/MMessageDialog.h"
 #include "win32/MOpenDialog.h"
@@ -62,24 +63,17 @@ CSprite* s_pQuitDialog = nullptr;
 CSprite* s_pPictureDialog = nullptr;
 CSpriteArray* s_pDialogButtons = nullptr;
 
-template <typename T>
-void Free(T*& asset)
-{
-    delete asset;
-    asset = nullptr;
-}
-
 void FreeAssets()
 {
-    Free(s_pBackground);
-    Free(s_pStartLight);
-    Free(s_pStatsButton);
-    Free(s_pQuitButton);
-    Free(s_pHelpButton);
-    Free(s_pOptionsButton);
-    Free(s_pQuitDialog);
-    Free(s_pPictureDialog);
-    Free(s_pDialogButtons);
+    DeleteAndClear(s_pBackground);
+    DeleteAndClear(s_pStartLight);
+    DeleteAndClear(s_pStatsButton);
+    DeleteAndClear(s_pQuitButton);
+    DeleteAndClear(s_pHelpButton);
+    DeleteAndClear(s_pOptionsButton);
+    DeleteAndClear(s_pQuitDialog);
+    DeleteAndClear(s_pPictureDialog);
+    DeleteAndClear(s_pDialogButtons);
 }
 
 // The four panel buttons and the key each sends.

@@ -12,6 +12,7 @@
 #include "common/CScreen.h"
 #include "common/CSprite.h"
 #include "common/CSpriteA.h"
+#include "common/DeleteAndClear.h"
 #include "win32/MSound.h"
 
 namespace {
@@ -43,20 +44,13 @@ MSound* s_rgpSound[ASceneIntro::kSoundCount] = {};
 // The crossing plates show one frame of their strip and only move.
 const CAnimParams kCrossingParams{0, MIRROR_NONE, 8.0f};
 
-template <typename T>
-void Free(T*& asset)
-{
-    delete asset;
-    asset = nullptr;
-}
-
 void FreeAssets()
 {
     for (MSound*& sound : s_rgpSound)
-        Free(sound);
+        DeleteAndClear(sound);
     for (CSprite*& picture : s_rgpPicture)
-        Free(picture);
-    Free(s_pCrossing);
+        DeleteAndClear(picture);
+    DeleteAndClear(s_pCrossing);
 }
 
 void LoadPictures(CFileMM* assets)

@@ -13,6 +13,7 @@
 #include "common/CScreen.h"
 #include "common/CSprite.h"
 #include "common/CSpriteA.h"
+#include "common/DeleteAndClear.h"
 
 namespace {
 
@@ -32,20 +33,13 @@ CSpriteArray* s_pCancelStrip = nullptr;
 CSpriteArray* s_pChoiceStrip = nullptr;
 CSprite* s_pKnob = nullptr;
 
-template <typename T>
-void Delete(T*& pointer)
-{
-    delete pointer;
-    pointer = nullptr;
-}
-
 void FreeAssets()
 {
-    Delete(s_pBackground);
-    Delete(s_pOkStrip);
-    Delete(s_pCancelStrip);
-    Delete(s_pChoiceStrip);
-    Delete(s_pKnob);
+    DeleteAndClear(s_pBackground);
+    DeleteAndClear(s_pOkStrip);
+    DeleteAndClear(s_pCancelStrip);
+    DeleteAndClear(s_pChoiceStrip);
+    DeleteAndClear(s_pKnob);
 }
 
 // The choice groups by their first button and size, in button order.
@@ -119,13 +113,13 @@ int ASceneOptions::Unload()
 
 void ASceneOptions::DeleteControls()
 {
-    Delete(pasBackground);
-    Delete(pOkButton);
-    Delete(pCancelButton);
+    DeleteAndClear(pasBackground);
+    DeleteAndClear(pOkButton);
+    DeleteAndClear(pCancelButton);
     for (CActorButton*& choice : rgpChoice)
-        Delete(choice);
-    Delete(pSfxSlider);
-    Delete(pMusicSlider);
+        DeleteAndClear(choice);
+    DeleteAndClear(pSfxSlider);
+    DeleteAndClear(pMusicSlider);
 }
 
 // --- building --------------------------------------------------------------

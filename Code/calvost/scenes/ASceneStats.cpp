@@ -11,6 +11,7 @@
 #include "common/CScreen.h"
 #include "common/CSprite.h"
 #include "common/CSpriteA.h"
+#include "common/DeleteAndClear.h"
 
 namespace {
 
@@ -28,19 +29,12 @@ CSpriteArray* s_pPrevPageStrip = nullptr;
 CSpriteArray* s_pNextPageStrip = nullptr;
 CSpriteArray* s_pCloseStrip = nullptr;
 
-template <typename T>
-void Free(T*& asset)
-{
-    delete asset;
-    asset = nullptr;
-}
-
 void FreeAssets()
 {
-    Free(s_pBackground);
-    Free(s_pPrevPageStrip);
-    Free(s_pNextPageStrip);
-    Free(s_pCloseStrip);
+    DeleteAndClear(s_pBackground);
+    DeleteAndClear(s_pPrevPageStrip);
+    DeleteAndClear(s_pNextPageStrip);
+    DeleteAndClear(s_pCloseStrip);
 }
 
 CFixVector At(int x, int y, int z) { return CFixVector(CFixed(x), CFixed(y), CFixed(z)); }
