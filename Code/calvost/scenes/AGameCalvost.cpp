@@ -198,8 +198,7 @@ int AGameCalvost::Unload()
     ALauncher::FreeAssets();
     ::FreeAssets();
     AVellquorr::SetManager(nullptr);
-    delete pVellquorrMgr;
-    pVellquorrMgr = nullptr;
+    DeleteAndClear(pVellquorrMgr);
     return CGame::Unload();
 }
 
