@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "calvost/board/AVellquorr.h"
+#include "calvost/board/AVellquorrMgr.h"
 #include "calvost/level/ALevelTable.h"
 #include "common/CActorButton.h"
 #include "common/CActorFade.h"
@@ -743,6 +745,11 @@ TEST_F(StatusPanel, TheEfficiencyTable)
     AStatusCalvost& p = Panel();
     p.StopClock();
     p.pClock->SetStart(0);
+    for (auto& row : Game().pVellquorrMgr->rgpLink)
+        for (auto& node : row)
+            for (AVellquorr* link : node)
+                if (link)
+                    link->Hide();
     const LevelRecord& record = Game().GetLevelRecord(0);
     Game().PlayerWon(0);
 

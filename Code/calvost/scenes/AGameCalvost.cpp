@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "calvost/board/AVellquorr.h"
+#include "calvost/board/AVellquorrMgr.h"
 #include "calvost/scenes/ASceneHelp.h"
 #include "calvost/scenes/ASceneOptions.h"
 #include "calvost/scenes/ASceneStats.h"
 #include "calvost/scenes/AStartLight.h"
 #include "calvost/scenes/AStatusCalvost.h"
+#include "calvost/vehicles/ALauncher.h"
 #include "common/CActorButton.h"
 #include "common/CActorSprite.h"
 #include "common/CAssetFile.h"
@@ -40,6 +43,12 @@ const CFixed kNextLevelDelay = CFixed::FromRaw(153);  // 0.6 s
 const CFixed kFirstShuffle = CFixed::FromRaw(51);     // 0.2 s
 const CFixed kShuffleInterval = CFixed::FromRaw(25);
 const CFixed kTableClickDelay = CFixed::FromRaw(51);  // 0.2 s
+
+// Chunks of the files between the road links and the launcher whose pieces
+// are not on the board yet, in load order: cars, motorcycles, rivers,
+// drawbridges, stop signs, oil spills, mud, construction pits, gas
+// stations, railway tracks, trains, flags.
+constexpr int kUnbuiltChunks[] = {73, 19, 4, 4, 2, 5, 2, 3, 9, 4, 5, 12};
 
 constexpr const char* kRoundValues[3] = {"RoundEasy", "RoundChal", "RoundExp"};
 
@@ -91,6 +100,26 @@ bool IsPanelKey(int key)
         return true;
     default:
         return false;
+    }
+}
+
+// Keys the launcher takes: the arrows, A, D, S, W and the keypad's 1 to 9.
+bool IsLauncherKey(int key)
+{
+    switch (key) {
+    case 37: case 38: case 39: case 40: case 'A': case 'D': case 'S': case 'W':
+        return true;
+    default:
+        return key >= 97 && key <= 105;
+    }
+}
+
+void SkipChunks(CFileMM* assets, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        ChunkHeader header;
+        assets->Descend(&header);
+        assets->Ascend();
     }
 }
 
@@ -154,18 +183,31 @@ int AGameCalvost::LoadAssets()
     note(pScreen->LoadMusic(assets) != 0, kMusicFailed);
     note(pLevels->ReadLevelList(*pScreen->pDataMMFile) != 0, kLevelListFailed);
     note(AStatusCalvost::LoadAssets(pScreen, assets) != 0, kPanelFailed);
+    // The pieces' parts follow in their fixed order; their results are not tested.
+    AVellquorrMgr::LoadAssets(pScreen, assets);
+    for (int chunks : kUnbuiltChunks)
+        SkipChunks(assets, chunks);
+    ALauncher::LoadAssets(pScreen, assets);
     return result;
 }
 
 int AGameCalvost::Unload()
 {
     pScreen->StopMusic();
+    AVellquorrMgr::FreeAssets();
+    ALauncher::FreeAssets();
     ::FreeAssets();
+    AVellquorr::SetManager(nullptr);
+    DeleteAndClear(pVellquorrMgr);
     return CGame::Unload();
 }
 
 void AGameCalvost::SetSfxVolume(float volume)
 {
+    if (pVellquorrMgr)
+        AVellquorrMgr::SetSoundVolume(volume);
+    if (pLauncher)
+        ALauncher::SetSoundVolume(volume);
     if (pPanel)
         AStatusCalvost::SetSoundVolume(volume);
 }
@@ -178,6 +220,9 @@ void AGameCalvost::CreateObjects()
     CreatePanelButtons();
     pPanel = new AStatusCalvost(this);
     pStatus = pPanel;
+    pVellquorrMgr = new AVellquorrMgr(this);
+    AVellquorr::SetManager(pVellquorrMgr);
+    pLauncher = new ALauncher(this, At(630, 300, 200), 0);
     g_pGame = this;
     g_pStatus = pPanel;
 }
@@ -278,6 +323,8 @@ int AGameCalvost::StartLevel(int level)
     nEndDelay = kEndDelay;
     nShuffleTimer = kFirstShuffle;
     nNextLevelDelay = kNextLevelDelay;
+    if (pVellquorrMgr)
+        pVellquorrMgr->SetupRound(GetLevelRecord(level));
     CreateStartLights();
     ResetActors(level, pPanel ? pPanel->IsActive() : 0);
     if (!overlayShown)
@@ -334,6 +381,8 @@ void AGameCalvost::Update()
     UpdateCelebration();
     if (UpdateCountdown() || UpdateAdvance())
         return;
+    if (pVellquorrMgr)
+        pVellquorrMgr->Tick(nElapsed);
     UpdateEndDelay();
 }
 
@@ -362,8 +411,11 @@ void AGameCalvost::UpdateCelebration()
     if (!bCelebrating || nShuffleTimer <= CFixed())
         return;
     nShuffleTimer = nShuffleTimer - nElapsed;
-    if (nShuffleTimer <= CFixed())
-        nShuffleTimer = kShuffleInterval;  // the board shuffles its links here
+    if (nShuffleTimer > CFixed())
+        return;
+    if (pVellquorrMgr)
+        pVellquorrMgr->Shuffle();
+    nShuffleTimer = kShuffleInterval;
 }
 
 int AGameCalvost::UpdateCountdown()
@@ -486,7 +538,7 @@ int AGameCalvost::AllOilSpillsPlaced() const { return 1; }
 int AGameCalvost::AllMudPlaced() const { return 1; }
 int AGameCalvost::AllGasStationsPlaced() const { return 1; }
 int AGameCalvost::AllFlagsPlaced() const { return 1; }
-int AGameCalvost::BoardRevealed() const { return 1; }
+int AGameCalvost::BoardRevealed() const { return pVellquorrMgr ? pVellquorrMgr->bRevealed : 1; }
 int AGameCalvost::IsVehicleTypePresent(int) const { return 0; }
 int AGameCalvost::HasFuel(int) const { return 1; }
 void AGameCalvost::ConsumeFuel(int) {}
@@ -496,8 +548,8 @@ void AGameCalvost::ReportOutOfGas(int vehicleType)
         pPanel->OnOutOfGas(vehicleType);
 }
 int AGameCalvost::CanLaunchCars() const { return 1; }
-int AGameCalvost::GetMissilesFired() const { return 0; }
-int AGameCalvost::GetVisibleLinkCount() const { return 0; }
+int AGameCalvost::GetMissilesFired() const { return pLauncher ? pLauncher->nMissilesFired : 0; }
+int AGameCalvost::GetVisibleLinkCount() const { return pVellquorrMgr ? pVellquorrMgr->CountVisibleLinks() : 0; }
 int AGameCalvost::AwardMotorcycle() { return 0; }
 int AGameCalvost::AwardTrain() { return 0; }
 void AGameCalvost::ApplyDistractions() {}
@@ -518,6 +570,8 @@ int AGameCalvost::OnKeyDown(int key)
     default:
         if (IsPanelKey(key) && pPanel)
             pPanel->OnCommand(key);
+        else if (IsLauncherKey(key) && pLauncher)
+            pLauncher->KeyDown(key);
         break;
     }
     return CGame::OnKeyDown(key);
@@ -567,6 +621,8 @@ int AGameCalvost::OnKeyUp(int key)
         break;
     }
     default:
+        if (IsLauncherKey(key) && pLauncher)
+            ALauncher::KeyUp(key);
         break;
     }
     return CGame::OnKeyUp(key);
@@ -748,6 +804,8 @@ void AGameCalvost::OnMouseMove(int x, int y)
 {
     if (x >= kBoardRight || nOpenDialogs > 0 || bHelpShown || bStatsShown || bOptionsShown) {
         bUseSystemCursor = 1;
+        if (pLauncher)
+            pLauncher->Hide();
         host::Point cursor{};
         pScreen->GetCursorPos(&cursor);
         if (cursor.x != x || cursor.y != y)
@@ -758,12 +816,20 @@ void AGameCalvost::OnMouseMove(int x, int y)
     if (y == 0 && !IsCursorShown() && !COptions::bFullscreenAtStart) {
         bUseSystemCursor = 1;
         pScreen->ShowCursor(1);
+        if (pLauncher) {
+            pLauncher->Hide();
+            pLauncher->FollowMouse(x, y);
+        }
         return;
     }
     if (bFileDialogShown || bOptionsRequested || bStatsRequested || bHelpRequested)
         return;
     bUseSystemCursor = 0;
     pScreen->ShowCursor(0);
+    if (pLauncher) {
+        pLauncher->Show();
+        pLauncher->FollowMouse(x, y);
+    }
 }
 
 void AGameCalvost::OnNcMouseMove(int, int)

@@ -11,7 +11,9 @@
 #include "calvost/level/ALevelTable.h"
 #include "common/CGame.h"
 
+class ALauncher;
 class AStatusCalvost;
+class AVellquorrMgr;
 class CActorAnim;
 class CActorButton;
 class CActorSprite;
@@ -148,6 +150,8 @@ public:
     CScene* pStatsScene = nullptr;
     CScene* pHelpScene = nullptr;
     AStatusCalvost* pPanel = nullptr;
+    AVellquorrMgr* pVellquorrMgr = nullptr;
+    ALauncher* pLauncher = nullptr;
 
 private:
     void InitFields();
