@@ -325,7 +325,8 @@ TEST(GameScene, LoadReadsItsPartOfTheAssetEntry)
     CFileMM* assets = session.Game().pScreen->pAssetMMFile;
     const long after = assets->Tell();
     assets->SeekEntry(6);
-    constexpr int kGameChunks = 9 + 1 + 15;
+    // The game's own, the music, the panel's, then the pieces up to the flags.
+    constexpr int kGameChunks = 9 + 1 + 15 + 7 + 73 + 57 + 12;
     for (int i = 0; i < kGameChunks; ++i) {
         ChunkHeader header;
         assets->Descend(&header);
@@ -334,7 +335,7 @@ TEST(GameScene, LoadReadsItsPartOfTheAssetEntry)
     EXPECT_EQ(assets->Tell(), after);
     ChunkHeader next;
     assets->Descend(&next);
-    EXPECT_EQ(CODE_WAVE, next.nCode) << "the road links' first sound";
+    EXPECT_EQ(CODE_WAVE, next.nCode) << "the launcher's first sound";
     assets->Ascend();
 }
 

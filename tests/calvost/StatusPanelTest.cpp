@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "calvost/board/AFlag.h"
+#include "calvost/board/AFlagMgr.h"
 #include "calvost/level/ALevelTable.h"
 #include "common/CActorButton.h"
 #include "common/CActorFade.h"
@@ -631,15 +633,21 @@ TEST_F(StatusPanel, TheFlagRulesFailTheRoundThroughTheGame)
     }
 }
 
-// Without flags on the board no colour is left to complete: a lost car or
-// an empty tank decides nothing.
-TEST_F(StatusPanel, LostCarsAndEmptyTanksDecideNothingWithoutFlags)
+// A lost car or an empty tank fails the round only while its colour has
+// flags left to light (the first level has one red and one blue flag).
+TEST_F(StatusPanel, LostCarsAndEmptyTanksFailOnlyWhileTheirColourHasFlagsLeft)
 {
     Open(Setup());
-    Panel().OnCarLost(0, FAIL_CRASH);
-    Game().ReportOutOfGas(1);
+    ASSERT_TRUE(session->RunUntil([&] { return Game().AllFlagsPlaced() != 0; }, kLimit));
+    Panel().OnCarLost(3, FAIL_CRASH);  // no yellow flags
+    Game().ReportOutOfGas(2);           // the all-terrain vehicle's colour is always complete
+    Game().pFlagMgr->rgpFlag[1]->OnCarPassed(1);
+    Panel().OnCarLost(1, FAIL_CRASH);  // blue is complete now
     EXPECT_EQ(0, Panel().IsLost());
     EXPECT_TRUE(session->LogOf("lost").empty());
+
+    Game().ReportOutOfGas(0);
+    EXPECT_EQ(std::vector<std::string>{"lost 0 reason 6"}, session->LogOf("lost"));
 }
 
 TEST_F(StatusPanel, AwardsAndTheirLimits)

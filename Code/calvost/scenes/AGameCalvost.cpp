@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "calvost/board/AFlagMgr.h"
 #include "calvost/scenes/AStartLight.h"
 #include "calvost/scenes/AStatusCalvost.h"
 #include "common/CActorButton.h"
@@ -35,6 +36,12 @@ const CFixed kNextLevelDelay = CFixed::FromRaw(153);  // 0.6 s
 const CFixed kFirstShuffle = CFixed::FromRaw(51);     // 0.2 s
 const CFixed kShuffleInterval = CFixed::FromRaw(25);
 const CFixed kTableClickDelay = CFixed::FromRaw(51);  // 0.2 s
+
+// Chunks of the files between the status panel and the flags whose pieces
+// are not on the board yet, in load order: road links, cars, motorcycles,
+// rivers, drawbridges, stop signs, oil spills, mud, construction pits, gas
+// stations, railway tracks, trains.
+constexpr int kUnbuiltChunks[] = {7, 73, 19, 4, 4, 2, 5, 2, 3, 9, 4, 5};
 
 constexpr const char* kRoundValues[3] = {"RoundEasy", "RoundChal", "RoundExp"};
 
@@ -93,6 +100,15 @@ bool IsPanelKey(int key)
         return true;
     default:
         return false;
+    }
+}
+
+void SkipChunks(CFileMM* assets, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        ChunkHeader header;
+        assets->Descend(&header);
+        assets->Ascend();
     }
 }
 
@@ -156,18 +172,27 @@ int AGameCalvost::LoadAssets()
     note(pScreen->LoadMusic(assets) != 0, kMusicFailed);
     note(pLevels->ReadLevelList(*pScreen->pDataMMFile) != 0, kLevelListFailed);
     note(AStatusCalvost::LoadAssets(pScreen, assets) != 0, kPanelFailed);
+    // The pieces' parts follow in their fixed order; their results are not tested.
+    for (int chunks : kUnbuiltChunks)
+        SkipChunks(assets, chunks);
+    AFlagMgr::LoadAssets(pScreen, assets);
     return result;
 }
 
 int AGameCalvost::Unload()
 {
     pScreen->StopMusic();
+    AFlagMgr::FreeAssets();
     ::FreeAssets();
+    delete pFlagMgr;
+    pFlagMgr = nullptr;
     return CGame::Unload();
 }
 
 void AGameCalvost::SetSfxVolume(float volume)
 {
+    if (pFlagMgr)
+        AFlagMgr::SetSoundVolume(volume);
     if (pPanel)
         AStatusCalvost::SetSoundVolume(volume);
 }
@@ -180,6 +205,8 @@ void AGameCalvost::CreateObjects()
     CreatePanelButtons();
     pPanel = new AStatusCalvost(this);
     pStatus = pPanel;
+    AVehicleMgr::SetContext(this, pPanel, nullptr);
+    pFlagMgr = new AFlagMgr();
     g_pGame = this;
     g_pStatus = pPanel;
 }
@@ -264,6 +291,8 @@ int AGameCalvost::StartLevel(int level)
     nEndDelay = kEndDelay;
     nShuffleTimer = kFirstShuffle;
     nNextLevelDelay = kNextLevelDelay;
+    if (pFlagMgr)
+        pFlagMgr->SetupRound(GetLevelRecord(level));
     CreateStartLights();
     ResetActors(level, pPanel ? pPanel->IsActive() : 0);
     pScreen->PlayMusic(1);
@@ -319,6 +348,8 @@ void AGameCalvost::Update()
     UpdateCelebration();
     if (UpdateCountdown() || UpdateAdvance())
         return;
+    if (pFlagMgr)
+        pFlagMgr->Tick(nElapsed);
     UpdateEndDelay();
 }
 
@@ -468,7 +499,7 @@ int AGameCalvost::AllConstructionPlaced() const { return 1; }
 int AGameCalvost::AllOilSpillsPlaced() const { return 1; }
 int AGameCalvost::AllMudPlaced() const { return 1; }
 int AGameCalvost::AllGasStationsPlaced() const { return 1; }
-int AGameCalvost::AllFlagsPlaced() const { return 1; }
+int AGameCalvost::AllFlagsPlaced() const { return pFlagMgr ? pFlagMgr->AllPlaced() : 1; }
 int AGameCalvost::BoardRevealed() const { return 1; }
 int AGameCalvost::IsVehicleTypePresent(int) const { return 0; }
 int AGameCalvost::HasFuel(int) const { return 1; }

@@ -11,6 +11,7 @@
 #include "calvost/level/ALevelTable.h"
 #include "common/CGame.h"
 
+class AFlagMgr;
 class AStatusCalvost;
 class CActorAnim;
 class CActorButton;
@@ -130,6 +131,7 @@ public:
     CSceneDialog* pQuitDialog = nullptr;
     CSceneDialog* pPictureDialog = nullptr;
     AStatusCalvost* pPanel = nullptr;
+    AFlagMgr* pFlagMgr = nullptr;
 
 private:
     void InitFields();
