@@ -318,25 +318,30 @@ TEST(GameScene, KeyLOpensThePuzzleDialogOnlyWhenAllowed)
 }
 
 // The game and its panel read exactly their chunks of entry 6: the next
-// chunk is the board's first sound.
+// chunk is the board's first sound. The whole load ends with the
+// launcher's chunks, the last of the entry.
 TEST(GameScene, LoadReadsItsPartOfTheAssetEntry)
 {
     GameSession session;
     CFileMM* assets = session.Game().pScreen->pAssetMMFile;
     const long after = assets->Tell();
     assets->SeekEntry(6);
-    // The game's own, the music, the panel's, then the pieces up to the flags.
-    constexpr int kGameChunks = 9 + 1 + 15 + 7 + 73 + 57 + 12;
-    for (int i = 0; i < kGameChunks; ++i) {
-        ChunkHeader header;
-        assets->Descend(&header);
-        assets->Ascend();
-    }
-    EXPECT_EQ(assets->Tell(), after);
+    const auto skip = [assets](int chunks) {
+        for (int i = 0; i < chunks; ++i) {
+            ChunkHeader header;
+            assets->Descend(&header);
+            assets->Ascend();
+        }
+    };
+    skip(9 + 1 + 15);
+    const long board = assets->Tell();
     ChunkHeader next;
     assets->Descend(&next);
-    EXPECT_EQ(CODE_WAVE, next.nCode) << "the launcher's first sound";
+    EXPECT_EQ(CODE_WAVE, next.nCode) << "the road links' first sound";
     assets->Ascend();
+    assets->Seek(board, 0);
+    skip(7 + 142 + 5);
+    EXPECT_EQ(assets->Tell(), after);
 }
 
 // A broken music piece leaves the game silent; the levels and the panel

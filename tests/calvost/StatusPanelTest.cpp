@@ -15,6 +15,8 @@
 
 #include "calvost/board/AFlag.h"
 #include "calvost/board/AFlagMgr.h"
+#include "calvost/board/AVellquorr.h"
+#include "calvost/board/AVellquorrMgr.h"
 #include "calvost/level/ALevelTable.h"
 #include "common/CActorButton.h"
 #include "common/CActorFade.h"
@@ -751,6 +753,11 @@ TEST_F(StatusPanel, TheEfficiencyTable)
     AStatusCalvost& p = Panel();
     p.StopClock();
     p.pClock->SetStart(0);
+    for (auto& row : Game().pVellquorrMgr->rgpLink)
+        for (auto& node : row)
+            for (AVellquorr* link : node)
+                if (link)
+                    link->Hide();
     const LevelRecord& record = Game().GetLevelRecord(0);
     Game().PlayerWon(0);
 

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "calvost/board/AFlagMgr.h"
+#include "calvost/board/AVellquorr.h"
+#include "calvost/board/AVellquorrMgr.h"
 #include "calvost/scenes/AStartLight.h"
 #include "calvost/scenes/AStatusCalvost.h"
+#include "calvost/vehicles/ALauncher.h"
 #include "common/CActorButton.h"
 #include "common/CActorSprite.h"
 #include "common/CAssetFile.h"
@@ -37,11 +40,11 @@ const CFixed kFirstShuffle = CFixed::FromRaw(51);     // 0.2 s
 const CFixed kShuffleInterval = CFixed::FromRaw(25);
 const CFixed kTableClickDelay = CFixed::FromRaw(51);  // 0.2 s
 
-// Chunks of the files between the status panel and the flags whose pieces
-// are not on the board yet, in load order: road links, cars, motorcycles,
-// rivers, drawbridges, stop signs, oil spills, mud, construction pits, gas
+// Chunks of the files between the road links and the flags whose pieces
+// are not on the board yet, in load order: cars, motorcycles, rivers,
+// drawbridges, stop signs, oil spills, mud, construction pits, gas
 // stations, railway tracks, trains.
-constexpr int kUnbuiltChunks[] = {7, 73, 19, 4, 4, 2, 5, 2, 3, 9, 4, 5};
+constexpr int kUnbuiltChunks[] = {73, 19, 4, 4, 2, 5, 2, 3, 9, 4, 5};
 
 constexpr const char* kRoundValues[3] = {"RoundEasy", "RoundChal", "RoundExp"};
 
@@ -100,6 +103,17 @@ bool IsPanelKey(int key)
         return true;
     default:
         return false;
+    }
+}
+
+// Keys the launcher takes: the arrows, A, D, S, W and the keypad's 1 to 9.
+bool IsLauncherKey(int key)
+{
+    switch (key) {
+    case 37: case 38: case 39: case 40: case 'A': case 'D': case 'S': case 'W':
+        return true;
+    default:
+        return key >= 97 && key <= 105;
     }
 }
 
@@ -173,17 +187,24 @@ int AGameCalvost::LoadAssets()
     note(pLevels->ReadLevelList(*pScreen->pDataMMFile) != 0, kLevelListFailed);
     note(AStatusCalvost::LoadAssets(pScreen, assets) != 0, kPanelFailed);
     // The pieces' parts follow in their fixed order; their results are not tested.
+    AVellquorrMgr::LoadAssets(pScreen, assets);
     for (int chunks : kUnbuiltChunks)
         SkipChunks(assets, chunks);
     AFlagMgr::LoadAssets(pScreen, assets);
+    ALauncher::LoadAssets(pScreen, assets);
     return result;
 }
 
 int AGameCalvost::Unload()
 {
     pScreen->StopMusic();
+    AVellquorrMgr::FreeAssets();
     AFlagMgr::FreeAssets();
+    ALauncher::FreeAssets();
     ::FreeAssets();
+    AVellquorr::SetManager(nullptr);
+    delete pVellquorrMgr;
+    pVellquorrMgr = nullptr;
     delete pFlagMgr;
     pFlagMgr = nullptr;
     return CGame::Unload();
@@ -191,8 +212,12 @@ int AGameCalvost::Unload()
 
 void AGameCalvost::SetSfxVolume(float volume)
 {
+    if (pVellquorrMgr)
+        AVellquorrMgr::SetSoundVolume(volume);
     if (pFlagMgr)
         AFlagMgr::SetSoundVolume(volume);
+    if (pLauncher)
+        ALauncher::SetSoundVolume(volume);
     if (pPanel)
         AStatusCalvost::SetSoundVolume(volume);
 }
@@ -205,8 +230,11 @@ void AGameCalvost::CreateObjects()
     CreatePanelButtons();
     pPanel = new AStatusCalvost(this);
     pStatus = pPanel;
-    AVehicleMgr::SetContext(this, pPanel, nullptr);
+    pVellquorrMgr = new AVellquorrMgr(this);
+    AVellquorr::SetManager(pVellquorrMgr);
+    AVehicleMgr::SetContext(this, pPanel, pVellquorrMgr);
     pFlagMgr = new AFlagMgr();
+    pLauncher = new ALauncher(this, At(630, 300, 200), 0);
     g_pGame = this;
     g_pStatus = pPanel;
 }
@@ -291,6 +319,8 @@ int AGameCalvost::StartLevel(int level)
     nEndDelay = kEndDelay;
     nShuffleTimer = kFirstShuffle;
     nNextLevelDelay = kNextLevelDelay;
+    if (pVellquorrMgr)
+        pVellquorrMgr->SetupRound(GetLevelRecord(level));
     if (pFlagMgr)
         pFlagMgr->SetupRound(GetLevelRecord(level));
     CreateStartLights();
@@ -348,6 +378,8 @@ void AGameCalvost::Update()
     UpdateCelebration();
     if (UpdateCountdown() || UpdateAdvance())
         return;
+    if (pVellquorrMgr)
+        pVellquorrMgr->Tick(nElapsed);
     if (pFlagMgr)
         pFlagMgr->Tick(nElapsed);
     UpdateEndDelay();
@@ -376,8 +408,11 @@ void AGameCalvost::UpdateCelebration()
     if (!bCelebrating || nShuffleTimer <= CFixed())
         return;
     nShuffleTimer = nShuffleTimer - nElapsed;
-    if (nShuffleTimer <= CFixed())
-        nShuffleTimer = kShuffleInterval;  // the board shuffles its links here
+    if (nShuffleTimer > CFixed())
+        return;
+    if (pVellquorrMgr)
+        pVellquorrMgr->Shuffle();
+    nShuffleTimer = kShuffleInterval;
 }
 
 int AGameCalvost::UpdateCountdown()
@@ -500,7 +535,7 @@ int AGameCalvost::AllOilSpillsPlaced() const { return 1; }
 int AGameCalvost::AllMudPlaced() const { return 1; }
 int AGameCalvost::AllGasStationsPlaced() const { return 1; }
 int AGameCalvost::AllFlagsPlaced() const { return pFlagMgr ? pFlagMgr->AllPlaced() : 1; }
-int AGameCalvost::BoardRevealed() const { return 1; }
+int AGameCalvost::BoardRevealed() const { return pVellquorrMgr ? pVellquorrMgr->bRevealed : 1; }
 int AGameCalvost::IsVehicleTypePresent(int) const { return 0; }
 int AGameCalvost::HasFuel(int) const { return 1; }
 void AGameCalvost::ConsumeFuel(int) {}
@@ -510,8 +545,8 @@ void AGameCalvost::ReportOutOfGas(int vehicleType)
         pPanel->OnOutOfGas(vehicleType);
 }
 int AGameCalvost::CanLaunchCars() const { return 1; }
-int AGameCalvost::GetMissilesFired() const { return 0; }
-int AGameCalvost::GetVisibleLinkCount() const { return 0; }
+int AGameCalvost::GetMissilesFired() const { return pLauncher ? pLauncher->nMissilesFired : 0; }
+int AGameCalvost::GetVisibleLinkCount() const { return pVellquorrMgr ? pVellquorrMgr->CountVisibleLinks() : 0; }
 int AGameCalvost::AwardMotorcycle() { return 0; }
 int AGameCalvost::AwardTrain() { return 0; }
 void AGameCalvost::ApplyDistractions() {}
@@ -532,6 +567,8 @@ int AGameCalvost::OnKeyDown(int key)
     default:
         if (IsPanelKey(key) && pPanel)
             pPanel->OnCommand(key);
+        else if (IsLauncherKey(key) && pLauncher)
+            pLauncher->KeyDown(key);
         break;
     }
     return CGame::OnKeyDown(key);
@@ -557,6 +594,8 @@ int AGameCalvost::OnKeyUp(int key)
         break;
     }
     default:
+        if (IsLauncherKey(key) && pLauncher)
+            ALauncher::KeyUp(key);
         break;
     }
     return CGame::OnKeyUp(key);
@@ -619,6 +658,8 @@ void AGameCalvost::OnMouseMove(int x, int y)
 {
     if (x >= kBoardRight || nOpenDialogs > 0 || bHelpShown || bStatsShown || bOptionsShown) {
         bUseSystemCursor = 1;
+        if (pLauncher)
+            pLauncher->Hide();
         host::Point cursor{};
         pScreen->GetCursorPos(&cursor);
         if (cursor.x != x || cursor.y != y)
@@ -629,12 +670,20 @@ void AGameCalvost::OnMouseMove(int x, int y)
     if (y == 0 && !IsCursorShown() && !COptions::bFullscreenAtStart) {
         bUseSystemCursor = 1;
         pScreen->ShowCursor(1);
+        if (pLauncher) {
+            pLauncher->Hide();
+            pLauncher->FollowMouse(x, y);
+        }
         return;
     }
     if (bFileDialogShown || bOptionsRequested || bStatsRequested || bHelpRequested)
         return;
     bUseSystemCursor = 0;
     pScreen->ShowCursor(0);
+    if (pLauncher) {
+        pLauncher->Show();
+        pLauncher->FollowMouse(x, y);
+    }
 }
 
 void AGameCalvost::OnNcMouseMove(int, int)

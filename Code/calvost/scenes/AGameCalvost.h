@@ -12,7 +12,9 @@
 #include "common/CGame.h"
 
 class AFlagMgr;
+class ALauncher;
 class AStatusCalvost;
+class AVellquorrMgr;
 class CActorAnim;
 class CActorButton;
 class CActorSprite;
@@ -131,6 +133,8 @@ public:
     CSceneDialog* pQuitDialog = nullptr;
     CSceneDialog* pPictureDialog = nullptr;
     AStatusCalvost* pPanel = nullptr;
+    AVellquorrMgr* pVellquorrMgr = nullptr;
+    ALauncher* pLauncher = nullptr;
     AFlagMgr* pFlagMgr = nullptr;
 
 private:

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "calvost/app/AOptionsVellquorrant.h"
+#include "calvost/board/AVellquorrMgr.h"
 #include "common/CEditBox.h"
 #include "common/CEngineApp.h"
 #include "common/CFileMM.h"
@@ -64,7 +65,32 @@ void OpenContainer(CFileMM*& container, const std::string& dir, const char* name
         throw std::runtime_error(std::string("the build leaves ") + name + " in " + dir);
 }
 
+const char* DirectionLetter(int direction)
+{
+    switch (direction) {
+    case DIR_N: return "N";
+    case DIR_E: return "E";
+    case DIR_S: return "S";
+    case DIR_W: return "W";
+    default: return "?";
+    }
+}
+
 }  // namespace
+
+const char* PushOutcomeName(int outcome)
+{
+    switch (outcome) {
+    case PUSH_MOVED: return "moved";
+    case PUSH_LOCKED: return "blocked: locked";
+    case PUSH_WRONG_ORIENTATION: return "blocked: orientation";
+    case PUSH_OFF_GRID: return "blocked: off the grid";
+    case PUSH_DESTINATION_SHOWN: return "blocked: destination shown";
+    case PUSH_SWEPT_LOCKED: return "blocked: swept side locked";
+    case PUSH_CAR: return "blocked: car";
+    }
+    return "?";
+}
 
 const char* PhaseName(RoundPhase phase)
 {
@@ -114,6 +140,11 @@ GameSession::GameSession(const SessionSetup& setup) : nStep(setup.step)
     if (const int loaded = pGame->Load())
         Note("load " + std::to_string(loaded));
     pGame->Start();
+    if (AVellquorrMgr* board = pGame->pVellquorrMgr)
+        board->onPush = [this](int row, int col, int direction, PushOutcome outcome) {
+            Note("push " + std::to_string(row) + " " + std::to_string(col) + " " + DirectionLetter(direction) + " " +
+                 PushOutcomeName(outcome));
+        };
     lastPhase = Phase();
     Note(std::string("phase ") + PhaseName(lastPhase));
 }
@@ -182,7 +213,12 @@ void GameSession::Press(int key)
     KeyDown(key);
     KeyUp(key);
 }
-void GameSession::MouseMove(int x, int y) { pEngine->Screen().OnMouseMove(x, y); }
+void GameSession::MouseMove(int x, int y)
+{
+    // The pointer is where the move says, as the window system notes it.
+    pEngine->Screen().SetCursorPos(x, y);
+    pEngine->Screen().OnMouseMove(x, y);
+}
 void GameSession::LeftDown(int x, int y) { pEngine->Screen().OnLButtonDown(x, y); }
 void GameSession::LeftUp(int x, int y) { pEngine->Screen().OnLButtonUp(x, y); }
 void GameSession::RightDown(int x, int y) { pEngine->Screen().OnRButtonDown(x, y); }

@@ -5,8 +5,8 @@
 // the game's fonts, a silent sound output, a fresh settings store holding
 // the options the test gives, a seeded Random and scripted input through
 // the screen's own message handlers. It tells the round's phase and keeps
-// a log of what happened, frame by frame; the board and vehicle suites add
-// their own entries.
+// a log of what happened, frame by frame: level starts, phases, results and
+// every push a missile tries ("push <row> <col> <N|E|S|W> <outcome>").
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,6 +42,8 @@ struct SessionSetup {
 
 enum class RoundPhase { BuildUp, Countdown, Running, Decided, Held, Advancing, Paused };
 const char* PhaseName(RoundPhase phase);
+// "moved", or "blocked: " and the reason, of a PushOutcome.
+const char* PushOutcomeName(int outcome);
 
 // One entry of the session log: the game time in 1/256 s and what happened.
 struct SessionEvent {
@@ -69,7 +71,8 @@ public:
     bool RunUntil(const std::function<bool()>& done, CFixed limit);
     bool RunUntilPhase(RoundPhase phase, CFixed limit);
 
-    // Input as the window delivers it (client pixels).
+    // Input as the window delivers it (client pixels); a move also puts the
+    // pointer there.
     void KeyDown(int key);
     void KeyUp(int key);
     void Press(int key);  // down, then up

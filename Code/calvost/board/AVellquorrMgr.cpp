@@ -1,0 +1,463 @@
+#include "calvost/board/AVellquorrMgr.h"
+
+#include <algorithm>
+
+#include "calvost/board/ACorner.h"
+#include "calvost/board/AVellquorr.h"
+#include "common/COptions.h"
+#include "common/CScreen.h"
+#include "common/CStatus.h"
+#include "win32/MSound.h"
+
+namespace {
+
+const CFixed kRevealDelay = CFixed::FromRaw(128);  // 0.5 s
+const CFixed kLinkDepth = CFixed(500);
+const CFixed kCornerDepth = CFixed(490);
+constexpr int kSoundFailed = 68;
+constexpr int kLookAhead = 6;    // px a vehicle looks past its target
+constexpr int kCellReach = 20;   // px the node lookup adds before dividing
+
+MSound* s_pMoveSound = nullptr;
+
+// A side of a cell as the link that draws it: offsets from the cell's
+// top-left node and the orientation.
+struct CellSide {
+    int dr, dc, orientation;
+};
+constexpr CellSide kTop{0, 0, AVellquorrMgr::kHorizontal};
+constexpr CellSide kBottom{1, 0, AVellquorrMgr::kHorizontal};
+constexpr CellSide kLeft{0, 0, AVellquorrMgr::kVertical};
+constexpr CellSide kRight{0, 1, AVellquorrMgr::kVertical};
+
+// A push by its Direction: the orientation of the links it moves, the
+// crossed cell relative to the moving link, then the side it shows and the
+// two it toggles.
+struct PushRule {
+    int orientation;
+    int cellDr, cellDc;
+    CellSide sides[3];
+};
+constexpr PushRule kPushRules[4] = {
+    {AVellquorrMgr::kHorizontal, -1, 0, {kTop, kLeft, kRight}},    // north
+    {AVellquorrMgr::kVertical, 0, 0, {kRight, kTop, kBottom}},     // east
+    {AVellquorrMgr::kHorizontal, 0, 0, {kBottom, kLeft, kRight}},  // south
+    {AVellquorrMgr::kVertical, 0, -1, {kLeft, kTop, kBottom}},     // west
+};
+
+const PushRule* RuleOf(int direction)
+{
+    switch (direction) {
+    case DIR_N: return &kPushRules[0];
+    case DIR_E: return &kPushRules[1];
+    case DIR_S: return &kPushRules[2];
+    case DIR_W: return &kPushRules[3];
+    default: return nullptr;
+    }
+}
+
+bool IsShownPiece(const CActor* piece) { return piece && !piece->bHidden; }
+
+int DifficultyLocks()
+{
+    const COptions* options = GetOptions();
+    return options && options->nDifficulty != 0;
+}
+
+// Whole pixels of a coordinate less the board origin, plus the reach,
+// divided by the pitch; raised to 0 when negative.
+int GridIndex(CFixed at, int origin, int pitch)
+{
+    if (pitch <= 0)
+        return 0;
+    return std::max(0, (at.ToInt() - origin + kCellReach) / pitch);
+}
+
+CFixed Px(int pixels) { return CFixed(pixels); }
+
+template <typename Piece>
+Piece* Hidden(Piece* piece)
+{
+    piece->Hide();
+    return piece;
+}
+
+}  // namespace
+
+AVellquorrMgr::AVellquorrMgr(CScene* scene)
+    : nRevealDelay(kRevealDelay), nRevealCountdown(kRevealDelay), pScene(scene)
+{
+}
+
+// --- assets ----------------------------------------------------------------
+
+int AVellquorrMgr::LoadAssets(CScreen* screen, CFileMM* assets)
+{
+    FreeAssets();
+    int result = screen->LoadSound(&s_pMoveSound, assets) != 0 ? kSoundFailed : 0;
+    if (AVellquorr::LoadAssets(screen, assets) != 0)
+        result = kSoundFailed;
+    ACorner::LoadAssets(assets);
+    return result;
+}
+
+void AVellquorrMgr::FreeAssets()
+{
+    delete s_pMoveSound;
+    s_pMoveSound = nullptr;
+    AVellquorr::FreeAssets();
+    ACorner::FreeAssets();
+}
+
+void AVellquorrMgr::SetSoundVolume(float volume)
+{
+    if (s_pMoveSound)
+        s_pMoveSound->SetVolume(std::clamp(volume, 0.0f, 1.0f));
+    AVellquorr::SetSoundVolume(volume);
+}
+
+BSound* AVellquorrMgr::GetMoveSound() { return s_pMoveSound; }
+
+// --- the grid --------------------------------------------------------------
+
+void AVellquorrMgr::SetupRound(const LevelRecord& level)
+{
+    HideAll();
+    const int rows = std::clamp(level.lRows, 0, kGridSize);
+    const int cols = std::clamp(level.lCols, 0, kGridSize);
+    const int sameSize = rows == nRows && cols == nCols;
+    const int sameGeometry = level.lBoardY == nBoardY && level.lBoardX == nBoardX &&
+                             level.lRowPitch == nRowPitch && level.lColPitch == nColPitch &&
+                             level.lMargin == nMargin;
+    if (!sameSize)
+        KillAll();
+    nRows = rows;
+    nCols = cols;
+    nBoardY = level.lBoardY;
+    nBoardX = level.lBoardX;
+    nRowPitch = level.lRowPitch;
+    nColPitch = level.lColPitch;
+    nMargin = level.lMargin;
+    std::copy(&level.rgchMap[0][0], &level.rgchMap[0][0] + sizeof rgchMap, &rgchMap[0][0]);
+    nRevealCountdown = nRevealDelay;
+    bRevealed = 0;
+    if (!sameSize)
+        Build();
+    else if (!sameGeometry)
+        PlaceAll();  // the kept pieces follow the new origin, pitch and margin
+}
+
+void AVellquorrMgr::HideAll()
+{
+    for (int r = 0; r < nRows; ++r)
+        for (int c = 0; c < nCols; ++c) {
+            for (AVellquorr* link : rgpLink[r][c])
+                if (link)
+                    link->Hide();
+            if (rgpCorner[r][c])
+                rgpCorner[r][c]->Hide();
+        }
+}
+
+void AVellquorrMgr::KillAll()
+{
+    for (int r = 0; r < kGridSize; ++r)
+        for (int c = 0; c < kGridSize; ++c) {
+            for (AVellquorr*& link : rgpLink[r][c]) {
+                if (link)
+                    link->Kill();
+                link = nullptr;
+            }
+            if (rgpCorner[r][c])
+                rgpCorner[r][c]->Kill();
+            rgpCorner[r][c] = nullptr;
+        }
+}
+
+void AVellquorrMgr::Build()
+{
+    for (int r = 0; r < nRows; ++r)
+        for (int c = 0; c < nCols; ++c) {
+            if (c < nCols - 1)
+                rgpLink[r][c][kHorizontal] =
+                    Hidden(new AVellquorr(pScene, LinkPosition(r, c, kHorizontal), kHorizontal, r, c));
+            if (r < nRows - 1)
+                rgpLink[r][c][kVertical] = Hidden(new AVellquorr(pScene, LinkPosition(r, c, kVertical), kVertical, r, c));
+            rgpCorner[r][c] = Hidden(new ACorner(pScene, CornerPosition(r, c), 0, r, c));
+        }
+}
+
+void AVellquorrMgr::PlaceAll()
+{
+    const auto place = [](CActor* piece, CFixVector at) { piece->MoveTo(at.x, at.y, at.z); };
+    for (int r = 0; r < nRows; ++r)
+        for (int c = 0; c < nCols; ++c) {
+            for (int o : {kHorizontal, kVertical})
+                if (AVellquorr* link = rgpLink[r][c][o])
+                    place(link, LinkPosition(r, c, o));
+            if (rgpCorner[r][c])
+                place(rgpCorner[r][c], CornerPosition(r, c));
+        }
+}
+
+// Links are anchored at their top-left: a horizontal link spans its two
+// nodes at the road's full width, a vertical one alike; a corner covers
+// its node.
+CFixVector AVellquorrMgr::LinkPosition(int row, int col, int orientation) const
+{
+    if (orientation == kHorizontal)
+        return CFixVector(Px(NodeX(col)), Px(nBoardY + row * nRowPitch), kLinkDepth);
+    return CFixVector(Px(nBoardX + col * nColPitch), Px(NodeY(row)), kLinkDepth);
+}
+
+CFixVector AVellquorrMgr::CornerPosition(int row, int col) const
+{
+    return CFixVector(Px(nBoardX + col * nColPitch), Px(nBoardY + row * nRowPitch + 1), kCornerDepth);
+}
+
+void AVellquorrMgr::Tick(CFixed dt)
+{
+    if (nRevealCountdown <= CFixed())
+        return;
+    nRevealCountdown = nRevealCountdown - dt;
+    if (nRevealCountdown <= CFixed())
+        Reveal();
+}
+
+void AVellquorrMgr::Reveal()
+{
+    for (int r = 0; r < nRows; ++r)
+        for (int c = 0; c < nCols; ++c) {
+            const char ch = rgchMap[r][c];
+            AVellquorr* east = rgpLink[r][c][kHorizontal];
+            AVellquorr* south = rgpLink[r][c][kVertical];
+            if (east && (ch == 'B' || ch == 'D'))
+                east->Show();
+            if (south && (ch == 'C' || ch == 'D'))
+                south->Show();
+        }
+    if (s_pMoveSound)
+        s_pMoveSound->Play(0);
+    UpdateCorners(0, 0, nRows, nCols);
+    bRevealed = 1;
+}
+
+// --- lookups ---------------------------------------------------------------
+
+AVellquorr* AVellquorrMgr::GetLink(int row, int col, int orientation) const
+{
+    if (row < 0 || col < 0 || row >= kGridSize || col >= kGridSize || (orientation != kHorizontal && orientation != kVertical))
+        return nullptr;
+    return rgpLink[row][col][orientation];
+}
+
+ACorner* AVellquorrMgr::GetCorner(int row, int col) const
+{
+    return IsNode(row, col) ? rgpCorner[row][col] : nullptr;
+}
+
+int AVellquorrMgr::IsNode(int row, int col) const
+{
+    return row >= 0 && col >= 0 && row < nRows && col < nCols;
+}
+
+AVellquorr* AVellquorrMgr::NodeLink(int row, int col, Side side) const
+{
+    if (!IsNode(row, col))
+        return nullptr;
+    switch (side) {
+    case SIDE_NORTH: return GetLink(row - 1, col, kVertical);
+    case SIDE_EAST: return GetLink(row, col, kHorizontal);
+    case SIDE_SOUTH: return GetLink(row, col, kVertical);
+    case SIDE_WEST: return GetLink(row, col - 1, kHorizontal);
+    }
+    return nullptr;
+}
+
+int AVellquorrMgr::IsShown(int row, int col, Side side) const { return IsShownPiece(NodeLink(row, col, side)); }
+
+// --- pushes ----------------------------------------------------------------
+
+bool AVellquorrMgr::CrossedCell(int row, int col, int direction, int& cellRow, int& cellCol) const
+{
+    const PushRule* rule = RuleOf(direction);
+    if (!rule)
+        return false;
+    cellRow = row + rule->cellDr;
+    cellCol = col + rule->cellDc;
+    return cellRow >= 0 && cellCol >= 0 && cellRow < nRows - 1 && cellCol < nCols - 1;
+}
+
+AVellquorr* AVellquorrMgr::PushedSide(int cellRow, int cellCol, int direction, int which) const
+{
+    const CellSide& side = RuleOf(direction)->sides[which];
+    return GetLink(cellRow + side.dr, cellCol + side.dc, side.orientation);
+}
+
+PushOutcome AVellquorrMgr::CanMoveLink(int row, int col, int direction) const
+{
+    int cellRow = 0, cellCol = 0;
+    if (!CrossedCell(row, col, direction, cellRow, cellCol))
+        return PUSH_OFF_GRID;
+    if (IsShownPiece(PushedSide(cellRow, cellCol, direction, 0)))
+        return PUSH_DESTINATION_SHOWN;
+    if (DifficultyLocks())
+        for (int which : {1, 2}) {
+            const AVellquorr* swept = PushedSide(cellRow, cellCol, direction, which);
+            if (swept && swept->bLocked)
+                return PUSH_SWEPT_LOCKED;
+        }
+    return IsCellFree(row, col, direction) ? PUSH_MOVED : PUSH_CAR;
+}
+
+// No vehicles are on the board yet, so no cell is ever taken.
+int AVellquorrMgr::IsCellFree(int, int, int) const { return 1; }
+
+void AVellquorrMgr::MoveLink(int row, int col, int direction)
+{
+    int cellRow = 0, cellCol = 0;
+    if (!CrossedCell(row, col, direction, cellRow, cellCol))
+        return;
+    if (AVellquorr* destination = PushedSide(cellRow, cellCol, direction, 0))
+        destination->Show();
+    for (int which : {1, 2})
+        if (AVellquorr* swept = PushedSide(cellRow, cellCol, direction, which))
+            swept->ToggleHidden();
+    UpdateCorners(cellRow, cellCol, cellRow + 2, cellCol + 2);
+    if (s_pMoveSound)
+        s_pMoveSound->Play(0);
+}
+
+void AVellquorrMgr::ReportPush(int row, int col, int direction, PushOutcome outcome) const
+{
+    if (onPush)
+        onPush(row, col, direction, outcome);
+}
+
+// --- corners ---------------------------------------------------------------
+
+void AVellquorrMgr::UpdateCorners(int row0, int col0, int row1, int col1)
+{
+    for (int r = std::max(row0, 0); r < std::min(row1, nRows); ++r)
+        for (int c = std::max(col0, 0); c < std::min(col1, nCols); ++c)
+            UpdateCorner(r, c);
+}
+
+void AVellquorrMgr::UpdateCorner(int row, int col)
+{
+    ACorner* corner = rgpCorner[row][col];
+    if (!corner)
+        return;
+    const int east = IsShown(row, col, SIDE_EAST), west = IsShown(row, col, SIDE_WEST);
+    const int north = IsShown(row, col, SIDE_NORTH), south = IsShown(row, col, SIDE_SOUTH);
+    int frame = -1;
+    if (east + west + north + south >= 3)
+        frame = ACorner::kJunction;
+    else if (east)
+        frame = south ? ACorner::kEastSouth : north ? ACorner::kEastNorth : -1;
+    else if (west)
+        frame = south ? ACorner::kWestSouth : north ? ACorner::kWestNorth : -1;
+    if (frame < 0) {
+        corner->Hide();
+        return;
+    }
+    corner->Show();
+    corner->ShowFrame(frame);
+}
+
+void AVellquorrMgr::Shuffle()
+{
+    for (auto& row : rgpLink)
+        for (auto& node : row)
+            for (AVellquorr* link : node)
+                if (link) {
+                    if (CStatus::Random(2) != 0)
+                        link->Show();
+                    else
+                        link->Hide();
+                }
+    UpdateCorners(0, 0, nRows, nCols);
+}
+
+int AVellquorrMgr::CountVisibleLinks() const
+{
+    int count = 0;
+    for (int r = 0; r < nRows; ++r)
+        for (int c = 0; c < nCols; ++c)
+            for (const AVellquorr* link : rgpLink[r][c])
+                count += IsShownPiece(link);
+    return count;
+}
+
+// --- waypoints -------------------------------------------------------------
+
+void AVellquorrMgr::CellOfPoint(CFixPoint point, int& row, int& col, int direction) const
+{
+    switch (direction) {
+    case DIR_N: point.y = point.y - Px(kLookAhead); break;
+    case DIR_E: point.x = point.x + Px(kLookAhead); break;
+    case DIR_S: point.y = point.y + Px(kLookAhead); break;
+    case DIR_W: point.x = point.x - Px(kLookAhead); break;
+    default: break;
+    }
+    row = GridIndex(point.y, nBoardY, nRowPitch);
+    col = GridIndex(point.x, nBoardX, nColPitch);
+}
+
+int AVellquorrMgr::FindWaypoint(CFixPoint& point, int& direction) const
+{
+    int r = 0, c = 0;
+    CellOfPoint(point, r, c, direction);
+    const CFixed six = Px(kLookAhead);
+    const auto ahead = [&](CFixed x, CFixed y, int heading) {
+        point.x = x;
+        point.y = y;
+        direction = heading;
+        return 1;
+    };
+    const CFixed x = point.x, y = point.y;
+    const CFixed westX = Px(NodeX(c - 1)) + six, eastX = Px(NodeX(c + 1)) - six;
+    const CFixed northY = Px(NodeY(r - 1)) + six, southY = Px(NodeY(r + 1)) - six;
+    const CFixed nodeX = Px(NodeX(c)), nodeY = Px(NodeY(r));
+    const CFixed onePixel = Px(1);
+    switch (direction) {
+    case DIR_N:
+        if (IsShown(r, c, SIDE_NORTH))
+            return ahead(x, northY, DIR_N);
+        if (IsShown(r, c, SIDE_WEST))
+            return ahead(westX, nodeY, DIR_W);
+        if (IsShown(r, c, SIDE_EAST))
+            return ahead(eastX, nodeY, DIR_E);
+        point.y = northY;
+        return 0;
+    case DIR_E:
+        if (IsShown(r, c, SIDE_EAST))
+            return ahead(eastX, y, DIR_E);
+        if (x >= onePixel && IsShown(r, c, SIDE_NORTH))
+            return ahead(nodeX, northY, DIR_N);
+        if (x >= onePixel && IsShown(r, c, SIDE_SOUTH))
+            return ahead(nodeX, southY, DIR_S);
+        point.x = x < CFixed() ? Px(NodeX(0)) - six : eastX;
+        return 0;
+    case DIR_S:
+        if (IsShown(r, c, SIDE_SOUTH))
+            return ahead(x, southY, DIR_S);
+        if (y >= onePixel && IsShown(r, c, SIDE_WEST))
+            return ahead(westX, nodeY, DIR_W);
+        if (y >= onePixel && IsShown(r, c, SIDE_EAST))
+            return ahead(eastX, nodeY, DIR_E);
+        point.y = y < CFixed() ? Px(NodeY(0)) - six : southY;
+        return 0;
+    case DIR_W:
+        if (IsShown(r, c, SIDE_WEST))
+            return ahead(westX, y, DIR_W);
+        if (IsShown(r, c, SIDE_NORTH))
+            return ahead(nodeX, northY, DIR_N);
+        if (IsShown(r, c, SIDE_SOUTH))
+            return ahead(nodeX, southY, DIR_S);
+        point.x = westX;
+        return 0;
+    default:
+        return 1;
+    }
+}
