@@ -5,13 +5,17 @@
 // by a plain actor of the car kind where the collision test matters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "calvost/board/AFlag.h"
 #include "calvost/board/AFlagMgr.h"
+#include "calvost/board/AVellquorr.h"
+#include "calvost/board/AVellquorrMgr.h"
 #include "calvost/level/ALevelText.h"
 #include "common/CActorButton.h"
 #include "common/CActorSprite.h"
@@ -84,21 +88,23 @@ TEST_F(Flags, ComeEvery76Or38TicksOfTheRunningRound)
         Load(0, c.flags);
         Game().StartLevel(0);
         std::vector<int> placed;
-        std::vector<RoundPhase> phases;
+        int revealed = -1;
         ASSERT_TRUE(session->RunUntil(
             [&] {
-                if (int(placed.size()) < Mgr().nPlaced) {
+                if (revealed < 0 && Game().BoardRevealed())
+                    revealed = session->Time();
+                if (int(placed.size()) < Mgr().nPlaced)
                     placed.push_back(session->Time());
-                    phases.push_back(session->Phase());
-                }
                 return Game().AllFlagsPlaced() != 0;
             },
             kLimit));
         ASSERT_EQ(size_t(Mgr().nCount), placed.size());
         for (size_t i = 1; i < placed.size(); ++i)
             EXPECT_EQ(c.interval, placed[i] - placed[i - 1]) << "flag " << i;
-        // The managers tick only outside the start countdown.
-        EXPECT_NE(RoundPhase::Countdown, phases[0]);
+        // The first waits for the road links' reveal, then one interval
+        // counted from the frame of the reveal.
+        ASSERT_GE(revealed, 0);
+        EXPECT_EQ(c.interval - kFineFrame.GetRaw(), placed[0] - revealed);
     }
 }
 
@@ -319,6 +325,43 @@ TEST_F(Flags, ACarDrawnOverAFlagPassesIt)
     session->Step(3);  // still over it: passed again, nothing more
     EXPECT_TRUE(Lost().empty());
     EXPECT_EQ(1, Mgr().rgnLastPassed[0]);
+}
+
+// --- locks ------------------------------------------------------------------------
+
+using LinkId = std::tuple<int, int, int>;  // row, column, orientation
+
+std::vector<LinkId> LockedLinks(const AVellquorrMgr& board)
+{
+    std::vector<LinkId> locked;
+    for (int r = 0; r < AVellquorrMgr::kGridSize; ++r)
+        for (int c = 0; c < AVellquorrMgr::kGridSize; ++c)
+            for (int o : {AVellquorrMgr::kHorizontal, AVellquorrMgr::kVertical})
+                if (const AVellquorr* link = board.GetLink(r, c, o); link && link->bLocked)
+                    locked.emplace_back(r, c, o);
+    return locked;
+}
+
+TEST_F(Flags, ALitFlagLocksTheLinkItStandsOnAtTheHarderDifficulties)
+{
+    constexpr int H = AVellquorrMgr::kHorizontal, V = AVellquorrMgr::kVertical;
+    // A flag on every side of node (1, 1): north, east, south, west.
+    const char* flags = "4\n01010101\n01010302\n01010503\n01010704";
+    const LinkId under[] = {{0, 1, V}, {1, 1, H}, {1, 1, V}, {1, 0, H}};
+    for (int difficulty : {0, 1, 2}) {
+        SCOPED_TRACE(difficulty);
+        Open(difficulty, flags);
+        std::vector<LinkId> expected;
+        for (int i = 0; i < 4; ++i) {
+            Flag(i).OnCarPassed(0);
+            if (difficulty != 0)
+                expected.push_back(under[i]);
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(expected, LockedLinks(*Game().pVellquorrMgr)) << "after flag " << i + 1;
+        }
+    }
+    Game().StartLevel(0);
+    EXPECT_TRUE(LockedLinks(*Game().pVellquorrMgr).empty()) << "the round reset unlocks";
 }
 
 // --- labels and the round reset ----------------------------------------------------

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "calvost/board/AFlag.h"
+#include "calvost/board/AVellquorrMgr.h"
 #include "calvost/level/LevelRecord.h"
 #include "calvost/scenes/AGameCalvost.h"
 #include "calvost/scenes/AStatusCalvost.h"
@@ -134,6 +135,7 @@ void AFlagMgr::OnFlagLit(AFlag* flag)
     const int colour = int(flag->nType);
     if (IsCounted(colour))
         ++rgnLit[colour];
+    LockLinkUnder(*flag);
     if (IsDecided())
         return;
     switch (BrokenRule(*flag)) {
@@ -172,6 +174,14 @@ void AFlagMgr::Score(AFlag& flag)
     if (IsCounted(colour) && IsColourComplete(colour))
         AnimateColour(colour);
     pStatus->OnFlagScored(this);
+}
+
+// The link the flag stands on, whichever side of its node that is.
+void AFlagMgr::LockLinkUnder(const AFlag& flag)
+{
+    int row = 0, column = 0, orientation = 0;
+    if (pBoard && flag.GetLink(&row, &column, &orientation))
+        pBoard->LockLink(row, column, orientation);
 }
 
 void AFlagMgr::OnFlagPassedAgain(AFlag* flag)

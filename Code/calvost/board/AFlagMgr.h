@@ -33,8 +33,9 @@ public:
     // kind of board item stands.
     void Tick(CFixed dt) override;
 
-    // A flag of its colour was lit: counted, then judged by the rules
-    // unless the round is decided; scores or fails the round.
+    // A flag of its colour was lit: counted, its link locked (difficulty 1
+    // and 2), then judged by the rules unless the round is decided; scores
+    // or fails the round.
     void OnFlagLit(AFlag* flag);
     // A lit flag of its colour was passed again: the colour's last passed.
     void OnFlagPassedAgain(AFlag* flag);
@@ -79,6 +80,7 @@ private:
     // The rule a lit flag breaks (a failure reason), or -1.
     int BrokenRule(const AFlag& flag) const;
     void Score(AFlag& flag);
+    void LockLinkUnder(const AFlag& flag);
 };
 
 // The one flag manager, for its flags.

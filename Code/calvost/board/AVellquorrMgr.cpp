@@ -244,6 +244,14 @@ void AVellquorrMgr::Reveal()
 
 // --- lookups ---------------------------------------------------------------
 
+void AVellquorrMgr::LockLink(int row, int col, int orientation)
+{
+    if (!DifficultyLocks())
+        return;
+    if (AVellquorr* link = GetLink(row, col, orientation))
+        link->bLocked = 1;
+}
+
 AVellquorr* AVellquorrMgr::GetLink(int row, int col, int orientation) const
 {
     if (row < 0 || col < 0 || row >= kGridSize || col >= kGridSize || (orientation != kHorizontal && orientation != kVertical))
