@@ -18,7 +18,7 @@ constexpr uint32_t kWindowedStyle = MWS_CAPTION | MWS_BORDER | MWS_MINIMIZEBOX |
 
 constexpr const char* kNoDirectX =
     "DirectX 8.1 or higher is not installed on this machine.  Please install using the CD or download from "
-    "www.microsoft.com.";
+    "download.directx.example.";
 constexpr const char* kCannotRunWindowed =
     "Vellquorrant has a problem running Direct3D in windowed mode with your current video settings.  To run "
     "windowed, the bitdepth must be set to 16 or 32 bits.  Vellquorrant will try to run full screen.";
@@ -80,8 +80,13 @@ int CEngineApp::Init()
     wSmallIconId = 107;
     CScreen* screen = MakeScreen();
     pScreen = screen;
-    screen->Create(hInstance, GetProductName(), nClientWidth, nClientHeight,
-                   bFullscreen ? kFullScreenStyle : kWindowedStyle);
+    // Without a window there is no device to blame: the stored display
+    // choice stays as it is.
+    if (screen->Create(hInstance, GetProductName(), nClientWidth, nClientHeight,
+                       bFullscreen ? kFullScreenStyle : kWindowedStyle) != MRES_OK) {
+        ShowError(0, kWindowedFailed);
+        return 0;
+    }
     screen->Show();
     if (!CreateDevice(screen))
         return 0;

@@ -20,6 +20,7 @@ constexpr int kMusicFailed = 71;
 constexpr uint32_t kSoundVolumeControl = 128;
 constexpr uint32_t kSegmentBeat = 4096;
 constexpr uint32_t kSegmentSecondary = 128;
+constexpr int kQuitCode = 99;
 constexpr int kOptionOff = -1;
 
 bool StartedFullScreen() { return COptions::bFullscreenAtStart != 0; }
@@ -56,6 +57,9 @@ void CScreen::ReleaseAll()
 
 CScene* CScreen::EndScene(CScene* scene, int code, int flag)
 {
+    // A quit on its way is never replaced by a later request.
+    if (bSceneChangePending && nEndCode == kQuitCode)
+        return pEndScene;
     nEndCode = code;
     bSceneChangePending = 1;
     bEndFlag = flag;
@@ -101,7 +105,7 @@ int CScreen::OnSetCursor()
     return 1;
 }
 
-void CScreen::OnClose() { EndScene(pScene, 99, 1); }
+void CScreen::OnClose() { EndScene(pScene, kQuitCode, 1); }
 
 void CScreen::OnSize(int width, int height)
 {

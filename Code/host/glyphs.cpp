@@ -34,6 +34,7 @@ struct FaceAlias {
 constexpr FaceAlias kAliases[] = {
     {"Arial", "Liberation Sans"},
     {"Courier New", "Liberation Mono"},
+    {"Lucinda Console", "Liberation Mono"},  // a console face: monospaced
 };
 constexpr const char* kDefaultFamily = "Liberation Sans";
 

@@ -41,6 +41,9 @@ void inject_close(Hwnd hwnd);
 // fails with -1.
 void set_wait_hook(std::function<void()> hook);
 
+// The window system refuses every new window (true) or makes them again.
+void refuse_windows(bool refuse);
+
 // Message boxes: answers taken in order (when none is left, the default
 // button), and a record of every box shown.
 void push_message_box_answer(int answer);

@@ -70,6 +70,8 @@ MResult MWindow::Create(void* instance, const char* title, int width, int height
     nWindowWidth = frame.right - frame.left;
     nWindowHeight = frame.bottom - frame.top;
     hWnd = host::create_window(szClassName, title, dwStyle, nWindowX, nWindowY, nWindowWidth, nWindowHeight, this);
+    if (!hWnd)
+        return MERR_CREATE_WINDOW;
     host::set_window_text(hWnd, title);
     return MRES_OK;
 }

@@ -370,7 +370,8 @@ StarterLevel ReadStarterLevel(const std::string& path)
         if (std::regex_match(line, m, solved))
             level.solved = Split(m[1].str(), " / ");
         else if (std::regex_match(line, m, push))
-            level.pushes.push_back({std::stod(m[1].str()), std::stoi(m[2].str()), std::stoi(m[3].str()), m[4].str()[0]});
+            level.pushes.push_back(
+                {std::stod(m[1].str()), std::stoi(m[2].str()), std::stoi(m[3].str()), m[4].str()[0]});
     }
     return level;
 }

@@ -183,7 +183,13 @@ TEST_F(ScreenTest, CloseRequestsQuitAndPendingChangesFreezeTheScreen)
     EXPECT_EQ(draws, scene->nDraws);
     EXPECT_EQ(updates, scene->elapsed.size());
 
+    // A pending quit is never replaced by a later request.
     auto* other = new TestScene(&screen);
+    EXPECT_EQ(scene, screen.EndScene(other, 3, 0));
+    EXPECT_EQ(99, screen.nEndCode);
+    EXPECT_EQ(1, screen.bEndFlag);
+    // Any other pending request is.
+    screen.bSceneChangePending = 0;
     EXPECT_EQ(other, screen.EndScene(other, 3, 0));
     EXPECT_EQ(scene, screen.EndScene(nullptr, 5, 1));
     EXPECT_EQ(5, screen.nEndCode);

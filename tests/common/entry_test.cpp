@@ -190,6 +190,7 @@ TEST_F(Entry, EngineApplicationStartUpChecks)
         const char* caption;  // nullptr: no box
         const char* text;
         uint32_t fullscreenAfter;
+        bool noWindow = false;  // the window system refuses the window
     } cases[] = {
         {"first start", kMissing, 1024, 768, {}, true, true, nullptr, nullptr, kMissing},
         {"full screen skips the desktop check", 1, 640, 480, {}, true, true, nullptr, nullptr, 1},
@@ -205,6 +206,8 @@ TEST_F(Entry, EngineApplicationStartUpChecks)
          "Vellquorrant has a problem running in full screen mode.  Next time it will start in windowed mode.  Please "
          "check your video drivers.  Vellquorrant will exit.",
          0},
+        {"no window", 1, 1024, 768, {}, false, false, "Error", "Vellquorrant encountered a fatal error and will exit.",
+         1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,6 +219,7 @@ TEST_F(Entry, EngineApplicationStartUpChecks)
         config.desktop_h = c.desktopHeight;
         ASSERT_TRUE(host::init(config));
         host::test::render_hooks().refused_back_buffers = c.refused;
+        host::test::refuse_windows(c.noWindow);
         if (c.storedFullscreen != kMissing) {
             ASSERT_TRUE(vqtest::StoreConfigValue("Fullscreen", c.storedFullscreen));
         }

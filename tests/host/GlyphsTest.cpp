@@ -84,7 +84,7 @@ TEST_F(LiberationGlyphs, FaceNamesMapToMetricCompatibleFamilies)
         const char* family;
     };
     for (const Case& c : {Case{"Arial", "Liberation Sans"}, Case{"Courier New", "Liberation Mono"},
-                          Case{"courier new", "Liberation Mono"}, Case{"Lucinda Console", "Liberation Sans"},
+                          Case{"courier new", "Liberation Mono"}, Case{"Lucinda Console", "Liberation Mono"},
                           Case{"", "Liberation Sans"}}) {
         SCOPED_TRACE(c.asked);
         for (bool bold : {false, true}) {

@@ -2,81 +2,39 @@
 # The real program under a virtual X server, started from the folder of its
 # containers unless said otherwise:
 # - the first start (no settings yet) creates the settings store, runs full
-#   screen, survives a machine without sound (silent sink, no message box)
-#   and ends with 0 on Escape;
+#   screen, survives a machine without sound (silent sink, no message box),
+#   plays the intro (which a first start cannot skip) and ends with 0 on
+#   SIGTERM;
 # - with the windowed option stored, the window is titled "Vellquorrant" with
-#   a 794 x 575 client area and shows the title scene (a screenshot compared
-#   with a small reference picture), a second start exits at once with 0, and
-#   Escape ends the program with 0;
+#   a 794 x 575 client area; a click skips to the intro's final picture, the
+#   game scene follows, H, O and N open the help, options and statistics
+#   scenes and their keys close them again, Escape opens the quit dialog,
+#   N answers it and the game goes on, Escape and Y quit with 0; each picture
+#   is compared with its reference in docs/screens/; a second start exits at
+#   once with 0;
 # - started from another folder it still finds its containers beside the
 #   executable, and SIGTERM ends it with 0 the way the close box does;
 # - a copy without its containers asks for their folder, and SIGTERM at the
 #   box or at the file chooser ends the dialog and the program with 0.
 # - on an audio output written to a file its music is heard, and with music
-#   in which no time passes it runs, stays silent and ends with 0 on Escape
-#   and on SIGTERM.
+#   in which no time passes it runs, stays silent and ends with 0 through the
+#   quit dialog and on SIGTERM.
 # Usage: window.sh <path of the vellquorrant executable>
-# With VQ_SMOKE_UPDATE=1 the reference picture is written from this run.
+# With VQ_SMOKE_UPDATE=1 the reference pictures are written from this run.
 set -uo pipefail
 
 exe=$(realpath "$1")
 bin=$(dirname "$exe")
 here=$(cd "$(dirname "$0")" && pwd)
-reference=$here/title.png
-work=$(mktemp -d)
-app_pid=""
-xvfb_pid=""
+screens=$(cd "$here/../../docs/screens" && pwd)
 screen_size=1024x768
-# The reference is the windowed client area scaled to one eighth, which
+# A picture and its reference are compared at one eighth of their size, which
 # averages away the anti-aliasing of text and picture edges; a missing text
-# line or picture moves the error above 0.02.
+# line moves the error to about 0.01, a missing picture well above that.
 scale=12.5%
-max_error=0.01
-
-cleanup() {
-  [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$work/app.log" ] && sed 's/^/  program: /' "$work/app.log" >&2
-  exit 1
-}
-
-# Waits up to $1 seconds for process $2 to end; its exit code, or 124.
-wait_exit() {
-  local deadline=$((SECONDS + $1))
-  while kill -0 "$2" 2>/dev/null; do
-    [ $SECONDS -ge $deadline ] && return 124
-    sleep 0.1
-  done
-  wait "$2"
-}
-
-# Starts the program in folder $1; sets app_pid and wid.
-start() {
-  (cd "$1" && exec "$exe") >"$work/app.log" 2>&1 &
-  app_pid=$!
-  wid=$(timeout 20 xdotool search --sync --name '^Vellquorrant$' 2>/dev/null | head -n1)
-  [ -n "$wid" ] || fail "no window titled Vellquorrant"
-}
-
-# Ends the running program with key $1 (or the signal TERM) and expects 0.
-finish_with() {
-  if [ "$1" = TERM ]; then
-    kill -TERM "$app_pid"
-  else
-    timeout 10 xdotool windowfocus --sync "$wid" || fail "the window cannot take the keyboard"
-    xdotool key "$1"
-  fi
-  wait_exit 15 "$app_pid"
-  local code=$?
-  [ $code -eq 124 ] || app_pid=""
-  [ $code -eq 0 ] || fail "$1 ended the program with $code"
-}
+max_error=0.006
+# shellcheck source=tests/smoke/xvfb.sh
+source "$here/xvfb.sh"
 
 # Waits up to 20 seconds until a visible window's name matches $1 and prints
 # its id, or with $2 = gone until none does; a search that meets a window
@@ -126,55 +84,58 @@ no_boxes() {
   [ -z "$boxes" ] || fail "a message box is open"
 }
 
-# The error between the window's picture and the reference, polled until it
-# is below the limit (the first frames may not be presented yet).
+# The error between the window's picture and docs/screens/$1.png, polled
+# until it is below the limit (frames may not be presented yet, fades run).
 check_picture() {
-  local error=1 deadline=$((SECONDS + 15))
+  local reference=$screens/$1.png error=1 deadline=$((SECONDS + 20))
+  if [ "${VQ_SMOKE_UPDATE:-0}" = 1 ]; then
+    sleep "${2:-8}"
+    import -window "$wid" "$reference" && echo "wrote $reference"
+    return
+  fi
+  convert "$reference" -scale "$scale" "$work/reference.png" || fail "no reference picture $reference"
   while [ $SECONDS -lt $deadline ]; do
     import -window "$wid" "$work/shot.png" 2>/dev/null &&
       convert "$work/shot.png" -scale "$scale" "$work/small.png" || { sleep 0.2; continue; }
-    if [ "${VQ_SMOKE_UPDATE:-0}" = 1 ]; then
-      sleep 1
-      import -window "$wid" "$work/shot.png" && convert "$work/shot.png" -scale "$scale" "$reference"
-      echo "wrote $reference"
-      return
-    fi
-    error=$(compare -metric RMSE "$work/small.png" "$reference" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
+    error=$(compare -metric RMSE "$work/small.png" "$work/reference.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
     if awk -v e="$error" -v m="$max_error" 'BEGIN { exit !(e != "" && e < m) }'; then
-      echo "picture error $error (limit $max_error)"
+      echo "picture $1: error $error (limit $max_error)"
       return
     fi
     sleep 0.2
   done
-  local kept=${TMPDIR:-/tmp}/vellquorrant-smoke-shot.png
+  local kept=${TMPDIR:-/tmp}/vellquorrant-smoke-$1.png
   cp "$work/shot.png" "$kept"
   fail "the window's picture differs from $reference (error $error, limit $max_error); it is in $kept"
 }
 
-# The server picks a free display and writes its number when it is ready.
-Xvfb -displayfd 3 -screen 0 ${screen_size}x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+# Keys and clicks for the program's window.
+press() {
+  timeout 10 xdotool windowfocus --sync "$wid" || fail "the window cannot take the keyboard"
+  xdotool key "$@"
+}
+click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
 
-mkdir -p "$work/config" "$work/runtime" "$work/elsewhere"
-chmod 700 "$work/runtime"
-export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" HOME="$work"
-unset VELLQUORRANT_HEADLESS
-# A machine without a sound card: ALSA knows no device, so the program plays
-# on its silent sink.
-: >"$work/asound.conf"
-export SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="$work/asound.conf"
-# The virtual display has no GPU; SDL's software renderer presents without
-# the GL driver, whose start-up allocation stays behind in a library that is
-# unloaded before the leak check can name it.
-export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
-# Leaks inside the desktop libraries that SDL loads are not ours.
-export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# Skips the intro with a click and waits for the game scene's picture.
+to_game() {
+  sleep 1
+  click 300 300
+  check_picture intro-final 1
+  check_picture game 8
+}
+
+# Ends the game through the quit dialog and expects 0.
+quit_by_dialog() {
+  press Escape
+  check_picture quit-dialog
+  press y
+  wait_exit 15 "$app_pid"
+  local code=$?
+  [ $code -eq 124 ] || app_pid=""
+  [ $code -eq 0 ] || fail "the quit dialog's first choice ended the program with $code"
+}
+
+mkdir -p "$work/elsewhere"
 store=$XDG_CONFIG_HOME/vellquorrant/registry.txt
 
 # First start: nothing stored yet.
@@ -184,23 +145,37 @@ grep -qxF '[HKLM\Software\Orlisca\Vellquorrant]' "$store" || fail "the store lac
 [ "$(client_size)" = $screen_size ] || fail "the first start is not full screen: '$(client_size)'"
 no_boxes
 logged 'playing silently' || fail "the sound did not fall back to the silent sink"
-finish_with Escape
+finish_with TERM
 
-# The windowed option, as the options scene stores it.
-printf '[HKLM\\Software\\Orlisca\\Vellquorrant\\Config]\nFullscreen=dword:00000000\n' >>"$store"
+# The windowed option, as the options scene stores it, after a first run.
+printf '[HKLM\\Software\\Orlisca\\Vellquorrant\\Config]\nFullscreen=dword:00000000\nFirstTimeRun=dword:00000000\n' >>"$store"
 start "$bin"
 [ "$(client_size)" = 794x575 ] || fail "client area is '$(client_size)', not 794x575"
-check_picture
 no_boxes
 timeout 15 "$exe" >"$work/second.log" 2>&1
 second=$?
 [ $second -eq 0 ] || { cat "$work/second.log" >&2; fail "second start exited with $second"; }
 kill -0 "$app_pid" 2>/dev/null || fail "the first instance ended when the second started"
-finish_with Escape
+to_game
+# The overlays over the paused game, each closed by its own key.
+for overlay in "h help Escape" "o options Escape" "n statistics Return"; do
+  set -- $overlay
+  press "$1"
+  check_picture "$2"
+  press "$3"
+  check_picture game
+done
+# The quit dialog: N goes back to the game, Y quits.
+press Escape
+check_picture quit-dialog
+press n
+check_picture game
+no_boxes
+quit_by_dialog
 
 # From another folder the containers are found beside the executable.
 start "$work/elsewhere"
-check_picture
+to_game
 no_boxes
 finish_with TERM
 # A copy of the program without its containers asks for their folder; a
@@ -244,14 +219,24 @@ for at in $music_at; do
   printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60MTrk\x00\x00\x00\x04\x00\xff\x2f\x00' |
     dd of="$quiet/vellquorrassets.mm" bs=1 seek="$at" conv=notrunc status=none
 done
-for key in Escape TERM; do
+# Its sounds are spoilt too (each a form that is not a RIFF), so that any
+# sample heard would be music: the scenes run on without them.
+for at in $(grep -obUaF RIFF "$quiet/vellquorrassets.mm" | cut -d: -f1); do
+  printf 'XXXX' | dd of="$quiet/vellquorrassets.mm" bs=1 seek="$at" conv=notrunc status=none
+done
+for end in dialog TERM; do
   rm -f "$capture"
   start "$quiet"
   wait_audio $((3 * second_of_audio))
   silent || fail "music in which no time passes was heard"
   no_boxes
-  finish_with $key
+  if [ $end = dialog ]; then
+    to_game
+    quit_by_dialog
+  else
+    finish_with TERM
+  fi
 done
-echo "PASS: store made, full screen first, silent sink, window 794x575 with the title scene, second start 0," \
-  "Escape 0, containers found from another folder, SIGTERM 0, SIGTERM at a dialog 0, music heard, music of no" \
-  "time silent and Escape 0 and SIGTERM 0 with it"
+echo "PASS: store made, full screen first, silent sink, window 794x575, intro, game, help, options and" \
+  "statistics, the quit dialog both ways, second start 0, containers found from another folder, SIGTERM 0," \
+  "SIGTERM at a dialog 0, music heard, music of no time silent and quit 0 and SIGTERM 0 with it"

@@ -128,8 +128,10 @@ void PaintStats(cairo_t* cr, const PaintJob& job)
     Title(cr, "Statistics", w, 38);
     // The list itself is drawn by the game: keep x 70..700, y 84..470 plain.
     Card(cr, 58, 56, 660, 420, Color::Hex(0x0E1826, 0.94));
+    // A stripe behind every other row of the list: the game's rows are
+    // 17 px high (font 2) from y 92.
     for (int i = 0; i < 20; i += 2)
-        FillRect(cr, 64, 89 + 19 * i, 648, 19, Color::Hex(0xFFFFFF, 0.035));
+        FillRect(cr, 64, 91 + 17 * i, 648, 17, Color::Hex(0xFFFFFF, 0.035));
     SetFont(cr, 14);
     const std::pair<double, const char*> heads[] = {
         {78, "Level"}, {309, "Easy"}, {403, "Challenging"}, {503, "Expert"}, {622, "Efficiency"}};

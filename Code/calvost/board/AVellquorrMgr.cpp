@@ -178,11 +178,9 @@ void AVellquorrMgr::Build()
 {
     for (int r = 0; r < nRows; ++r)
         for (int c = 0; c < nCols; ++c) {
-            if (c < nCols - 1)
-                rgpLink[r][c][kHorizontal] =
-                    Hidden(new AVellquorr(pScene, LinkPosition(r, c, kHorizontal), kHorizontal, r, c));
-            if (r < nRows - 1)
-                rgpLink[r][c][kVertical] = Hidden(new AVellquorr(pScene, LinkPosition(r, c, kVertical), kVertical, r, c));
+            for (int o : {kHorizontal, kVertical})
+                if (o == kHorizontal ? c < nCols - 1 : r < nRows - 1)
+                    rgpLink[r][c][o] = Hidden(new AVellquorr(pScene, LinkPosition(r, c, o), o, r, c));
             rgpCorner[r][c] = Hidden(new ACorner(pScene, CornerPosition(r, c), 0, r, c));
         }
 }
@@ -254,7 +252,8 @@ void AVellquorrMgr::LockLink(int row, int col, int orientation)
 
 AVellquorr* AVellquorrMgr::GetLink(int row, int col, int orientation) const
 {
-    if (row < 0 || col < 0 || row >= kGridSize || col >= kGridSize || (orientation != kHorizontal && orientation != kVertical))
+    const bool inTable = row >= 0 && col >= 0 && row < kGridSize && col < kGridSize;
+    if (!inTable || (orientation != kHorizontal && orientation != kVertical))
         return nullptr;
     return rgpLink[row][col][orientation];
 }

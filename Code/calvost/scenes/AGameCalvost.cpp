@@ -5,6 +5,9 @@
 #include "calvost/board/AFlagMgr.h"
 #include "calvost/board/AVellquorr.h"
 #include "calvost/board/AVellquorrMgr.h"
+#include "calvost/scenes/ASceneHelp.h"
+#include "calvost/scenes/ASceneOptions.h"
+#include "calvost/scenes/ASceneStats.h"
 #include "calvost/scenes/AStartLight.h"
 #include "calvost/scenes/AStatusCalvost.h"
 #include "calvost/vehicles/ALauncher.h"
@@ -13,9 +16,11 @@
 #include "common/CAssetFile.h"
 #include "common/CFileMM.h"
 #include "common/COptions.h"
+#include "common/CSceneDialog.h"
 #include "common/CScreen.h"
 #include "common/CSprite.h"
 #include "common/CSpriteA.h"
+#include "common/DeleteAndClear.h"
 #include "win32/MFileSpec.h"
 #include "win32/MMessageDialog.h"
 #include "win32/MOpenDialog.h"
@@ -59,24 +64,17 @@ CSprite* s_pQuitDialog = nullptr;
 CSprite* s_pPictureDialog = nullptr;
 CSpriteArray* s_pDialogButtons = nullptr;
 
-template <typename T>
-void Free(T*& asset)
-{
-    delete asset;
-    asset = nullptr;
-}
-
 void FreeAssets()
 {
-    Free(s_pBackground);
-    Free(s_pStartLight);
-    Free(s_pStatsButton);
-    Free(s_pQuitButton);
-    Free(s_pHelpButton);
-    Free(s_pOptionsButton);
-    Free(s_pQuitDialog);
-    Free(s_pPictureDialog);
-    Free(s_pDialogButtons);
+    DeleteAndClear(s_pBackground);
+    DeleteAndClear(s_pStartLight);
+    DeleteAndClear(s_pStatsButton);
+    DeleteAndClear(s_pQuitButton);
+    DeleteAndClear(s_pHelpButton);
+    DeleteAndClear(s_pOptionsButton);
+    DeleteAndClear(s_pQuitDialog);
+    DeleteAndClear(s_pPictureDialog);
+    DeleteAndClear(s_pDialogButtons);
 }
 
 // The four panel buttons and the key each sends.
@@ -281,6 +279,18 @@ int AGameCalvost::Start()
     pScreen->GetCursorPos(&cursor);
     pScreen->SetCursorPos(cursor.x + 1, cursor.y + 1);
     pScreen->SetDeviceCursorPos(cursor.x + 1, cursor.y + 1);
+
+    COptions* options = GetOptions();
+    if (options && options->bFirstTimeRun) {
+        ShowCursor();
+        options->bFirstTimeRun = 0;
+        options->Save();
+        pHelpScene = new ASceneHelp(pScreen);
+        pHelpScene->Load();
+        pHelpScene->Start();
+        bHelpShown = 1;
+        Pause(0);
+    }
     return 0;
 }
 
@@ -306,10 +316,14 @@ void AGameCalvost::SaveProgress()
 int AGameCalvost::StartLevel(int level)
 {
     level = std::clamp(level, 0, nLevelCount - 1);
+    // Under an open overlay the fade is the overlay's closing one, and the
+    // screen fades the game in and plays its music when the overlay ends.
+    const int overlayShown = bOptionsShown || bStatsShown || bHelpShown;
     bCelebrating = 0;
     bSlidersLive = 0;
     bAdvancePending = 0;  // a level chosen during a fade is not overridden
-    FadeIn();
+    if (!overlayShown)
+        FadeIn();
     KillStartLights();
     CGame::StartLevel(level);
     nTimer = kCountdown;
@@ -325,7 +339,8 @@ int AGameCalvost::StartLevel(int level)
         pFlagMgr->SetupRound(GetLevelRecord(level));
     CreateStartLights();
     ResetActors(level, pPanel ? pPanel->IsActive() : 0);
-    pScreen->PlayMusic(1);
+    if (!overlayShown)
+        pScreen->PlayMusic(1);
     return 0;
 }
 
@@ -387,6 +402,8 @@ void AGameCalvost::Update()
 
 void AGameCalvost::UpdatePaused()
 {
+    if (OpenRequestedOverlay())
+        return;
     if (bNewGameRequested) {
         bNewGameRequested = 0;
         StartLevel(0);
@@ -579,6 +596,30 @@ int AGameCalvost::OnKeyUp(int key)
     switch (key) {
     case 9:
         return 0;
+    case 27: case 'X':
+        if (IsGuardBlocked())
+            break;
+        bUseSystemCursor = 1;
+        pScreen->ShowCursor(1);
+        ShowQuitDialog();
+        return 0;
+    case 'H': case 112: case 'N': case 'O':
+        if (IsGuardBlocked())
+            break;
+        UseSystemCursor();
+        if (key == 'N')
+            RequestStatistics();
+        else if (key == 'O')
+            RequestOptions();
+        else
+            RequestHelp();
+        return 0;
+    case 'C':
+        if (bHelpShown || !bJHeld || !bFHeld || !bLeftHeld)
+            break;
+        ShowCursor();
+        ShowHiddenDialog();
+        return 0;
     case 'F':
         bFHeld = 0;
         break;
@@ -603,6 +644,125 @@ int AGameCalvost::OnKeyUp(int key)
 
 int AGameCalvost::OnSysKeyDown(int) { return 0; }
 int AGameCalvost::OnSysKeyUp(int) { return 0; }
+
+// --- overlays and dialogs --------------------------------------------------
+
+int AGameCalvost::IsGuardBlocked() { return bHelpShown || IsFadingOut() || IsFadeOutDone(); }
+
+void AGameCalvost::UseSystemCursor()
+{
+    if (IsCursorShown())
+        return;
+    bUseSystemCursor = 1;
+    pScreen->ShowCursor(1);
+}
+
+void AGameCalvost::Request(int AGameCalvost::*flag)
+{
+    pScreen->StopMusic();
+    FadeOut(1, 0);
+    this->*flag = 1;
+    Pause(0);
+}
+
+void AGameCalvost::RequestOptions() { Request(&AGameCalvost::bOptionsRequested); }
+void AGameCalvost::RequestStatistics() { Request(&AGameCalvost::bStatsRequested); }
+void AGameCalvost::RequestHelp() { Request(&AGameCalvost::bHelpRequested); }
+
+int AGameCalvost::OpenRequestedOverlay()
+{
+    if (!IsFadeOutDone())
+        return 0;
+    CScene* opened = nullptr;
+    if (bOptionsRequested) {
+        bOptionsRequested = 0;
+        opened = pOptionsScene = new ASceneOptions(pScreen, this);
+        bOptionsShown = 1;
+    } else if (bStatsRequested) {
+        bStatsRequested = 0;
+        opened = pStatsScene = new ASceneStats(pScreen, this);
+        bStatsShown = 1;
+    } else if (bHelpRequested) {
+        bHelpRequested = 0;
+        opened = pHelpScene = new ASceneHelp(pScreen);
+        bHelpShown = 1;
+    }
+    if (!opened)
+        return 0;
+    opened->Load();
+    opened->Start();
+    return 1;
+}
+
+CSceneDialog* AGameCalvost::MakeDialog(CSprite* picture, int choices, int x, int y)
+{
+    ButtonTextDesc texts[3];
+    for (int i = 0; i < 3; ++i) {
+        texts[i].nMaxLength = 8;
+        texts[i].nColour = 0xFF00FFFF;
+        texts[i].bShadow = i > 0;
+    }
+    texts[0].nVAlign = 1;
+    ButtonBehaviourDesc behaviour;
+    behaviour.nKind = BUTTON_MOMENTARY;
+    behaviour.nCommand = '0';
+    behaviour.bClickable = 1;
+    behaviour.nBoxColour = 0xFF7F0000;
+    auto* dialog = new CSceneDialog(pScreen, this, picture, s_pDialogButtons, nullptr, texts, behaviour, choices, x, y,
+                                    0, 0);
+    dialog->Load();
+    dialog->Start();
+    return dialog;
+}
+
+void AGameCalvost::ShowQuitDialog()
+{
+    pScreen->StopMusic();
+    Pause(0);
+    pQuitDialog = MakeDialog(s_pQuitDialog, 2, 325, 266);
+}
+
+void AGameCalvost::ShowHiddenDialog()
+{
+    // Paused without music like the quit dialog: its close path plays it again.
+    pScreen->StopMusic();
+    Pause(0);
+    pPictureDialog = MakeDialog(s_pPictureDialog, 1, -1, -1);
+}
+
+void AGameCalvost::OnDialogResult(CScene* dialog, int answer)
+{
+    if (dialog)
+        pScreen->EndScene(dialog, answer, 1);
+}
+
+void AGameCalvost::OnChildClosed(CScene* child, int exitCode)
+{
+    if (child == pQuitDialog) {
+        pQuitDialog = nullptr;
+        if (exitCode == 1) {
+            pScreen->EndScene(this, 99, 1);
+            return;
+        }
+    } else if (child == pPictureDialog) {
+        pPictureDialog = nullptr;
+    } else {
+        // An overlay: the screen has restarted the round's music and cursor.
+        for (CScene** overlay : {&pOptionsScene, &pStatsScene, &pHelpScene})
+            if (*overlay == child)
+                *overlay = nullptr;
+        return;
+    }
+    pScreen->PlayMusic(1);
+    ReplayCursor();
+}
+
+void AGameCalvost::ReplayCursor()
+{
+    host::Point cursor{};
+    pScreen->GetCursorPos(&cursor);
+    OnMouseMove(cursor.x, cursor.y);
+}
 
 // --- the puzzle file -------------------------------------------------------
 

@@ -44,6 +44,11 @@ public:
     // the board: the launcher.
     void OnMouseMove(int x, int y) override;
     void OnNcMouseMove(int x, int y) override;
+    // A dialog of this scene answered: the screen ends it.
+    void OnDialogResult(CScene* dialog, int answer) override;
+    // After the screen deleted a dialog: quit on the quit dialog's first
+    // choice, else the music and the cursor come back.
+    void OnChildClosed(CScene* child, int exitCode) override;
     int OnSysKeyUp(int key) override;
     int OnSysKeyDown(int key) override;
     int OnKeyUp(int key) override;
@@ -107,6 +112,16 @@ public:
     // The start lights show their second frame; the start message is on.
     void RunStartLights();
 
+    // Overlays: the music stops, the screen fades out and the game pauses;
+    // the scene opens once the fade-out is done.
+    void RequestOptions();
+    void RequestStatistics();
+    void RequestHelp();
+    // The quit dialog (two choices) and the picture dialog (one), over the
+    // paused game without music.
+    void ShowQuitDialog();
+    void ShowHiddenDialog();
+
     // The puzzle file at `spec`: with the extension "puz" it is read and
     // checked into level 0 (a refused file leaves level 0 as it was), then
     // the round ends and level 0 starts. 0 when the file was loaded.
@@ -132,6 +147,9 @@ public:
     CActorSprite* pasBackground = nullptr;
     CSceneDialog* pQuitDialog = nullptr;
     CSceneDialog* pPictureDialog = nullptr;
+    CScene* pOptionsScene = nullptr;
+    CScene* pStatsScene = nullptr;
+    CScene* pHelpScene = nullptr;
     AStatusCalvost* pPanel = nullptr;
     AVellquorrMgr* pVellquorrMgr = nullptr;
     ALauncher* pLauncher = nullptr;
@@ -149,6 +167,17 @@ private:
     void ReadLevelReached();
     // The paused frame: open a requested scene, a new game, or wait.
     void UpdatePaused();
+    // A requested overlay whose fade-out is done is made and started; 1.
+    int OpenRequestedOverlay();
+    void Request(int AGameCalvost::*flag);
+    CSceneDialog* MakeDialog(CSprite* picture, int choices, int x, int y);
+    // Escape, X, H, F1, N and O do nothing of their own while help is shown
+    // or the screen fades out.
+    int IsGuardBlocked();
+    // Shows the system cursor in place of the launcher.
+    void UseSystemCursor();
+    // The cursor's position to OnMouseMove, so launcher and cursor are right.
+    void ReplayCursor();
     // 1 while the countdown holds the round.
     int UpdateCountdown();
     // 1 while an advance waits for its delay.

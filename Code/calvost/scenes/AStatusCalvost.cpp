@@ -19,6 +19,7 @@
 #include "common/CScreen.h"
 #include "common/CSprite.h"
 #include "common/CSpriteA.h"
+#include "common/DeleteAndClear.h"
 #include "win32/AppTimer.h"
 #include "win32/MApplication.h"
 #include "win32/MSound.h"
@@ -196,18 +197,11 @@ CEditBox* MakeLine(CScene* scene, CFixVector position, const ButtonTextDesc& tex
     return line;
 }
 
-template <typename T>
-void DeleteAsset(T*& asset)
-{
-    delete asset;
-    asset = nullptr;
-}
-
 void FreePicture(CSprite*& picture)
 {
     if (picture)
         picture->Release();
-    DeleteAsset(picture);
+    DeleteAndClear(picture);
 }
 }  // namespace
 
@@ -246,11 +240,11 @@ int AStatusCalvost::LoadAssets(CScreen* screen, CFileMM* assets)
 void AStatusCalvost::FreeAssets()
 {
     for (MSound*& sound : s_rgpSound)
-        DeleteAsset(sound);
+        DeleteAndClear(sound);
     for (CSprite*& picture : s_rgpPanelPicture)
         FreePicture(picture);
     for (CSpriteArray** strip : {&s_pKnobImages, &s_pPrevImages, &s_pNextImages, &s_pRestartImages})
-        DeleteAsset(*strip);
+        DeleteAndClear(*strip);
     FreePictures();
 }
 

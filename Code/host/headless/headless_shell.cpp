@@ -11,6 +11,7 @@ namespace {
 
 struct Script {
     Hwnd next_window = 1;
+    bool refuse_windows = false;
     Point desktop;
     std::function<void()> wait_hook;
     std::deque<int> box_answers;
@@ -28,7 +29,10 @@ public:
     }
     ~HeadlessShell() override { g_script = nullptr; }
 
-    Hwnd create_window(const detail::NativeWindow&) override { return script_.next_window++; }
+    Hwnd create_window(const detail::NativeWindow&) override
+    {
+        return script_.refuse_windows ? 0 : script_.next_window++;
+    }
     void destroy_window(Hwnd) override {}
     void show_window(Hwnd, bool) override {}
     void raise_window(Hwnd) override {}
@@ -147,6 +151,12 @@ void set_wait_hook(std::function<void()> hook)
 {
     if (g_script)
         g_script->wait_hook = std::move(hook);
+}
+
+void refuse_windows(bool refuse)
+{
+    if (g_script)
+        g_script->refuse_windows = refuse;
 }
 
 void push_message_box_answer(int answer)

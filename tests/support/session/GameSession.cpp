@@ -12,6 +12,7 @@
 #include "host/host.h"
 #include "support/OptionsFixture.h"
 #include "support/engine/EngineHarness.h"
+#include "win32/MDevice.h"
 #include "win32/MFileSpec.h"
 #include "win32/MFontManager.h"
 #include "win32/MMusicManager.h"
@@ -127,6 +128,8 @@ GameSession::GameSession(const SessionSetup& setup) : nStep(setup.step)
     pOptions->bFirstTimeRun = 0;
     CStatus::SeedRandom(setup.seed);
 
+    // On the device, as the program makes it, so that texts have glyphs.
+    MFontManager::CreateInstance(MDevice::GetInstance()->GetDevice());
     CEngineApp::AddFonts();
     MSoundManager::GetInstance()->Init(screen.hWnd, 2, 2, 22050, 16);
     MMusicManager::GetInstance()->Init(screen.hWnd, MSoundManager::GetInstance()->GetDirectSound(), 64, 8);

@@ -1,14 +1,14 @@
-#include "calvost/app/APreviewApp.h"
+#include "calvost/app/AAppCalvost.h"
 
 #include "calvost/app/AOptionsVellquorrant.h"
-#include "calvost/app/APreviewScreen.h"
+#include "calvost/app/AScreenCalvost.h"
 #include "win32/MApplication.h"
 
-CScreen* APreviewApp::MakeScreen() { return new APreviewScreen; }
-
-COptions* APreviewApp::GetOptions()
+COptions* AAppCalvost::GetOptions()
 {
     if (!g_pOptions)
         g_pOptions = new AOptionsVellquorrant;
     return CEngineApp::GetOptions();
 }
+
+CScreen* AAppCalvost::MakeScreen() { return new AScreenCalvost; }

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The board in the real program under a virtual X server: the game scene
+# (VELLQUORRANT_SCENE=game), windowed, on the first starter level shows its
+# road links once they are revealed, lined up on the node grid as in
+# docs/screens/board-revealed.png (the launcher resting below the top
+# loop's dent); the up arrow then fires the first push of the level's
+# solution, which flips that cell as in docs/screens/board-pushed.png.
+# Usage: board.sh <path of the vellquorrant executable>
+# With VQ_SMOKE_UPDATE=1 the two pictures are written from this run.
+set -uo pipefail
+
+exe=$(realpath "$1")
+bin=$(dirname "$exe")
+here=$(cd "$(dirname "$0")" && pwd)
+screens=$(cd "$here/../../docs/screens" && pwd)
+screen_size=1024x768
+# The board's part of the client area, scaled to a quarter: a link that is
+# shown or hidden moves the error above 0.03, the launcher or a missile
+# alone above 0.005. The reference pictures are the whole window.
+board_area=280x280+185+145
+scale=25%
+max_error=0.003
+# shellcheck source=tests/smoke/xvfb.sh
+source "$here/xvfb.sh"
+
+# The board's area of the window's picture, scaled, into $1.
+board_picture() {
+  import -window "$wid" "$work/shot.png" 2>/dev/null &&
+    convert "$work/shot.png" -crop "$board_area" +repage -scale "$scale" "$1"
+}
+
+# Polls until the board looks like the reference picture $1 (the reveal and
+# the push take a moment), running the rest of the arguments before each look.
+check_board() {
+  local reference=$1 error=1 deadline=$((SECONDS + 15))
+  shift
+  if [ "${VQ_SMOKE_UPDATE:-0}" = 1 ]; then
+    sleep 5
+    "$@"
+    sleep 1
+    import -window "$wid" "$reference" && echo "wrote $reference"
+    return
+  fi
+  convert "$reference" -crop "$board_area" +repage -scale "$scale" "$work/reference.png" ||
+    fail "cannot read $reference"
+  while [ $SECONDS -lt $deadline ]; do
+    "$@"
+    board_picture "$work/small.png" || { sleep 0.2; continue; }
+    error=$(compare -metric RMSE "$work/small.png" "$work/reference.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
+    if awk -v e="$error" -v m="$max_error" 'BEGIN { exit !(e != "" && e < m) }'; then
+      echo "$(basename "$reference"): error $error (limit $max_error)"
+      return
+    fi
+    sleep 0.2
+  done
+  local kept=${TMPDIR:-/tmp}/vellquorrant-board-shot.png
+  cp "$work/shot.png" "$kept"
+  fail "the board differs from $reference (error $error, limit $max_error); it is in $kept"
+}
+
+mkdir -p "$XDG_CONFIG_HOME/vellquorrant"
+printf '[HKLM\\Software\\Orlisca\\Vellquorrant]\n[HKLM\\Software\\Orlisca\\Vellquorrant\\Config]\nFullscreen=dword:00000000\n' \
+  >"$XDG_CONFIG_HOME/vellquorrant/registry.txt"
+export VELLQUORRANT_SCENE=game
+start "$bin"
+# The first push of "First Push": the launcher at layout (296, 329), less
+# the window's origin (3, 13), fired north. The pointer is put there until
+# the game scene runs and its launcher follows.
+check_board "$screens/board-revealed.png" xdotool mousemove --window "$wid" 293 316
+timeout 10 xdotool windowfocus --sync "$wid" || fail "the window cannot take the keyboard"
+xdotool key Up
+check_board "$screens/board-pushed.png"
+finish_with TERM
+echo "PASS: the board revealed on the node grid, a scripted push flips its cell"
