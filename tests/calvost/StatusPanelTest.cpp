@@ -581,8 +581,8 @@ TEST_F(StatusPanel, FailuresShowTheirMessageAndSound)
     for (int reason = 0; reason < kFailureReasons; ++reason) {
         for (unsigned seed : {3u, 11u}) {
             SCOPED_TRACE("reason " + std::to_string(reason) + ", seed " + std::to_string(seed));
-            std::srand(seed);
-            const int pick = variants[reason] > 1 ? std::rand() % variants[reason] : 0;
+            CStatus::SeedRandom(seed);
+            const int pick = variants[reason] > 1 ? CStatus::Random(variants[reason]) : 0;
             StopSounds();
             p.StartClock();
             p.nMessageTime = CFixed();
