@@ -73,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"FlagNorthOfFirstRow", "flags", "1\n00010101", 1, "the link north of node (0, 1) lies off"},
         BadCase{"FlagWestOfFirstColumn", "flags", "1\n02000701", 1, "the link west of node (2, 0) lies off"},
         BadCase{"CarHeading0", "cars", "2\n0002070\n0302100", 2, "car 2: heading 0 is not 1, 3, 5 or 7"},
+        BadCase{"CarHeadingDiagonal", "cars", "1\n0002040", 1, "car 1: heading 4 is not 1, 3, 5 or 7"},
+        BadCase{"CarHeading9", "cars", "1\n0002190", 1, "heading 9 is not 1, 3, 5 or 7"},
         BadCase{"MissilesGoal0", "goals", "0\n12\n20", 0, "missiles goal 0 is below 1"},
         BadCase{"BlocksGoal0", "goals", "2\n0\n20", 1, "road links goal 0 is below 1"},
         BadCase{"TimeGoalNegative", "goals", "2\n12\n-5", 2, "time goal -5 is below 1"},

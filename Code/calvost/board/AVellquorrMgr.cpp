@@ -4,6 +4,7 @@
 
 #include "calvost/board/ACorner.h"
 #include "calvost/board/AVellquorr.h"
+#include "calvost/vehicles/ACarMgr.h"
 #include "common/COptions.h"
 #include "common/CScreen.h"
 #include "common/CStatus.h"
@@ -317,8 +318,11 @@ PushOutcome AVellquorrMgr::CanMoveLink(int row, int col, int direction) const
     return IsCellFree(row, col, direction) ? PUSH_MOVED : PUSH_CAR;
 }
 
-// No vehicles are on the board yet, so no cell is ever taken.
-int AVellquorrMgr::IsCellFree(int, int, int) const { return 1; }
+// The car manager knows where the cars stand.
+int AVellquorrMgr::IsCellFree(int row, int col, int direction) const
+{
+    return !ACarMgr::pInstance || ACarMgr::pInstance->IsCellFree(row, col, direction);
+}
 
 void AVellquorrMgr::MoveLink(int row, int col, int direction)
 {

@@ -10,6 +10,7 @@
 #include "calvost/scenes/ASceneStats.h"
 #include "calvost/scenes/AStartLight.h"
 #include "calvost/scenes/AStatusCalvost.h"
+#include "calvost/vehicles/ACarMgr.h"
 #include "calvost/vehicles/ALauncher.h"
 #include "common/CActorButton.h"
 #include "common/CActorSprite.h"
@@ -45,11 +46,11 @@ const CFixed kFirstShuffle = CFixed::FromRaw(51);     // 0.2 s
 const CFixed kShuffleInterval = CFixed::FromRaw(25);
 const CFixed kTableClickDelay = CFixed::FromRaw(51);  // 0.2 s
 
-// Chunks of the files between the road links and the flags whose pieces
-// are not on the board yet, in load order: cars, motorcycles, rivers,
-// drawbridges, stop signs, oil spills, mud, construction pits, gas
-// stations, railway tracks, trains.
-constexpr int kUnbuiltChunks[] = {73, 19, 4, 4, 2, 5, 2, 3, 9, 4, 5};
+// Chunks of the files between the cars and the flags whose pieces are not
+// on the board yet, in load order: motorcycles, rivers, drawbridges, stop
+// signs, oil spills, mud, construction pits, gas stations, railway tracks,
+// trains.
+constexpr int kUnbuiltChunks[] = {19, 4, 4, 2, 5, 2, 3, 9, 4, 5};
 
 constexpr const char* kRoundValues[3] = {"RoundEasy", "RoundChal", "RoundExp"};
 
@@ -186,6 +187,7 @@ int AGameCalvost::LoadAssets()
     note(AStatusCalvost::LoadAssets(pScreen, assets) != 0, kPanelFailed);
     // The pieces' parts follow in their fixed order; their results are not tested.
     AVellquorrMgr::LoadAssets(pScreen, assets);
+    ACarMgr::LoadAssets(pScreen, assets);
     for (int chunks : kUnbuiltChunks)
         SkipChunks(assets, chunks);
     AFlagMgr::LoadAssets(pScreen, assets);
@@ -197,12 +199,15 @@ int AGameCalvost::Unload()
 {
     pScreen->StopMusic();
     AVellquorrMgr::FreeAssets();
+    ACarMgr::FreeAssets();
     AFlagMgr::FreeAssets();
     ALauncher::FreeAssets();
     ::FreeAssets();
     AVellquorr::SetManager(nullptr);
     delete pVellquorrMgr;
     pVellquorrMgr = nullptr;
+    delete pCarMgr;
+    pCarMgr = nullptr;
     delete pFlagMgr;
     pFlagMgr = nullptr;
     return CGame::Unload();
@@ -212,6 +217,8 @@ void AGameCalvost::SetSfxVolume(float volume)
 {
     if (pVellquorrMgr)
         AVellquorrMgr::SetSoundVolume(volume);
+    if (pCarMgr)
+        ACarMgr::SetSoundVolume(volume);
     if (pFlagMgr)
         AFlagMgr::SetSoundVolume(volume);
     if (pLauncher)
@@ -231,6 +238,7 @@ void AGameCalvost::CreateObjects()
     pVellquorrMgr = new AVellquorrMgr(this);
     AVellquorr::SetManager(pVellquorrMgr);
     AVehicleMgr::SetContext(this, pPanel, pVellquorrMgr);
+    pCarMgr = new ACarMgr;
     pFlagMgr = new AFlagMgr();
     pLauncher = new ALauncher(this, At(630, 300, 200), 0);
     g_pGame = this;
@@ -333,10 +341,13 @@ int AGameCalvost::StartLevel(int level)
     nEndDelay = kEndDelay;
     nShuffleTimer = kFirstShuffle;
     nNextLevelDelay = kNextLevelDelay;
+    const LevelRecord& record = GetLevelRecord(level);
     if (pVellquorrMgr)
-        pVellquorrMgr->SetupRound(GetLevelRecord(level));
+        pVellquorrMgr->SetupRound(record);
+    if (pCarMgr)
+        pCarMgr->SetupRound(record);
     if (pFlagMgr)
-        pFlagMgr->SetupRound(GetLevelRecord(level));
+        pFlagMgr->SetupRound(record);
     CreateStartLights();
     ResetActors(level, pPanel ? pPanel->IsActive() : 0);
     if (!overlayShown)
@@ -393,11 +404,18 @@ void AGameCalvost::Update()
     UpdateCelebration();
     if (UpdateCountdown() || UpdateAdvance())
         return;
+    TickManagers();
+    UpdateEndDelay();
+}
+
+void AGameCalvost::TickManagers()
+{
     if (pVellquorrMgr)
         pVellquorrMgr->Tick(nElapsed);
+    if (pCarMgr)
+        pCarMgr->Tick(nElapsed);
     if (pFlagMgr)
         pFlagMgr->Tick(nElapsed);
-    UpdateEndDelay();
 }
 
 void AGameCalvost::UpdatePaused()
@@ -524,7 +542,19 @@ int AGameCalvost::PlayerLost(int player, int reason)
 
 int AGameCalvost::GetMaxLevels() { return kMaxLevels; }
 
-void AGameCalvost::SetAdvancePending(int flag) { bAdvancePending = flag; }
+void AGameCalvost::SetAdvancePending(int flag)
+{
+    if (pCarMgr)
+        pCarMgr->StopEngineSound();
+    bAdvancePending = flag;
+}
+
+void AGameCalvost::Pause(int flag)
+{
+    if (pCarMgr)
+        pCarMgr->StopEngineSound();
+    CGame::Pause(flag);
+}
 
 int AGameCalvost::DifficultyIndex()
 {
@@ -542,7 +572,7 @@ int AGameCalvost::WinAdvances() const
 
 // --- questions of the board pieces -----------------------------------------
 
-int AGameCalvost::AllCarsLaunched() const { return 1; }
+int AGameCalvost::AllCarsLaunched() const { return !pCarMgr || pCarMgr->AllLaunched(); }
 int AGameCalvost::AllTracksPlaced() const { return 1; }
 int AGameCalvost::AllRiversPlaced() const { return 1; }
 int AGameCalvost::AllBridgesPlaced() const { return 1; }
@@ -553,7 +583,10 @@ int AGameCalvost::AllMudPlaced() const { return 1; }
 int AGameCalvost::AllGasStationsPlaced() const { return 1; }
 int AGameCalvost::AllFlagsPlaced() const { return pFlagMgr ? pFlagMgr->AllPlaced() : 1; }
 int AGameCalvost::BoardRevealed() const { return pVellquorrMgr ? pVellquorrMgr->bRevealed : 1; }
-int AGameCalvost::IsVehicleTypePresent(int) const { return 0; }
+int AGameCalvost::IsVehicleTypePresent(int vehicleType) const
+{
+    return pCarMgr && vehicleType != VEHICLE_ATV && pCarMgr->HasType(vehicleType);
+}
 int AGameCalvost::HasFuel(int) const { return 1; }
 void AGameCalvost::ConsumeFuel(int) {}
 void AGameCalvost::ReportOutOfGas(int vehicleType)
@@ -566,7 +599,14 @@ int AGameCalvost::GetMissilesFired() const { return pLauncher ? pLauncher->nMiss
 int AGameCalvost::GetVisibleLinkCount() const { return pVellquorrMgr ? pVellquorrMgr->CountVisibleLinks() : 0; }
 int AGameCalvost::AwardMotorcycle() { return 0; }
 int AGameCalvost::AwardTrain() { return 0; }
-void AGameCalvost::ApplyDistractions() {}
+void AGameCalvost::ApplyDistractions()
+{
+    if (pCarMgr)
+        pCarMgr->ApplyDistractions();
+}
+
+int AGameCalvost::IsProtectedByBridge(AVehicle*) const { return 0; }
+void AGameCalvost::DropOil(ACar&) {}
 
 // --- keys ------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "calvost/board/AVellquorrMgr.h"
 #include "win32/MStrings.h"
 
 AGameCalvost* AVehicleMgr::pGame = nullptr;
@@ -38,6 +39,11 @@ void AVehicleMgr::SetContext(AGameCalvost* game, AStatusCalvost* status, AVellqu
     pGame = game;
     pStatus = status;
     pBoard = board;
+}
+
+int AVehicleMgr::FindWaypoint(int* direction, CFixPoint* point)
+{
+    return pBoard ? pBoard->FindWaypoint(*point, *direction) : 0;
 }
 
 int AVehicleMgr::EntryNumber(const char* entry, int offset, int width)

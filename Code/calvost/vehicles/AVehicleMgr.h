@@ -32,6 +32,11 @@ public:
     // The manager context, stored once before the managers are made.
     static void SetContext(AGameCalvost* game, AStatusCalvost* status, AVellquorrMgr* board);
 
+    // The board's next target for a vehicle at `point` (layout pixels)
+    // heading *direction: 1 with road, 0 without; both are replaced. 0
+    // without a board.
+    static int FindWaypoint(int* direction, CFixPoint* point);
+
     // The decimal number of `width` characters (at most 7) at `offset` of a
     // list entry; 0 when they hold no number.
     static int EntryNumber(const char* entry, int offset, int width);
