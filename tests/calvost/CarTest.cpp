@@ -74,6 +74,14 @@ LevelTextBuilder Board(const std::string& map, const std::vector<std::string>& c
     return level;
 }
 
+bool IsOneOf(const std::string& line, const std::vector<std::string>& texts)
+{
+    for (const std::string& text : texts)
+        if (line == text)
+            return true;
+    return false;
+}
+
 class CarRound : public ::testing::Test {
 protected:
     void SetUp() override { replay = std::make_unique<Replay>(); }
@@ -188,10 +196,9 @@ TEST_F(CarRound, ACarWithoutRoadCrashesAndItsWreckGoes)
     EXPECT_EQ(FAIL_NO_ROAD, result.reason);
     // Five links and the entry run at 40 px/s.
     EXPECT_NEAR((5 * 58 + 22) / 40.0, result.time.GetRaw() / 256.0, 0.1);
-    const std::string line = Line();
-    EXPECT_TRUE(line == "A car needs a road to drive on!" || line == "The road rug was pulled out!" ||
-                line == "No four-wheel driving here!" || line == "Car + No road = Crash!")
-        << line;
+    EXPECT_TRUE(IsOneOf(Line(), {"A car needs a road to drive on!", "The road rug was pulled out!",
+                                 "No four-wheel driving here!", "Car + No road = Crash!"}))
+        << Line();
     ACar* car = Car(0);
     EXPECT_EQ(1, car->bCrashed);
     EXPECT_EQ(0, car->bOutOfPlay) << "the wreck slides on while its strip plays";
@@ -237,6 +244,9 @@ TEST_F(CarRound, CarsThatMeetBothCrash)
     const ReplayResult result = Run(20);
     ASSERT_EQ(Outcome::Lost, result.outcome);
     EXPECT_EQ(FAIL_CRASH, result.reason);
+    EXPECT_TRUE(IsOneOf(Line(), {"Only a pile of metal left!", "That's got to hurt!", "Call an ambulance!",
+                                 "Is your insurance paid up?", "Back to driving school!", "Bring out the reserve car!"}))
+        << Line();
     EXPECT_EQ(1, Car(0)->bCrashed);
     EXPECT_EQ(1, Car(1)->bCrashed);
     EXPECT_LT(result.time, CFixed(5));
