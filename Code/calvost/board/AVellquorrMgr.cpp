@@ -7,6 +7,7 @@
 #include "common/COptions.h"
 #include "common/CScreen.h"
 #include "common/CStatus.h"
+#include "common/DeleteAndClear.h"
 #include "win32/MSound.h"
 
 namespace {
@@ -103,8 +104,7 @@ int AVellquorrMgr::LoadAssets(CScreen* screen, CFileMM* assets)
 
 void AVellquorrMgr::FreeAssets()
 {
-    delete s_pMoveSound;
-    s_pMoveSound = nullptr;
+    DeleteAndClear(s_pMoveSound);
     AVellquorr::FreeAssets();
     ACorner::FreeAssets();
 }

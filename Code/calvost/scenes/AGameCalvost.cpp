@@ -201,10 +201,8 @@ int AGameCalvost::Unload()
     ALauncher::FreeAssets();
     ::FreeAssets();
     AVellquorr::SetManager(nullptr);
-    delete pVellquorrMgr;
-    pVellquorrMgr = nullptr;
-    delete pFlagMgr;
-    pFlagMgr = nullptr;
+    DeleteAndClear(pVellquorrMgr);
+    DeleteAndClear(pFlagMgr);
     return CGame::Unload();
 }
 
