@@ -166,6 +166,32 @@ TEST(Launcher, TheFiringWindow)
     EXPECT_EQ(1, launcher.nMissilesFired);
 }
 
+// Started in a window, the cursor must also lie inside the client area's
+// rows 1 to 575 for a missile to be fired.
+TEST(Launcher, InAWindowTheCursorMustBeOverTheClientArea)
+{
+    struct WindowCase {
+        int x, y;
+        bool fires;
+    };
+    const WindowCase cases[] = {{300, 0, false}, {300, 1, true},    {300, 575, true},
+                                {300, 576, false}, {649, 300, true}, {650, 300, false}};
+    BoardSession s;
+    s.Session().Options().nMouseMoveMode = 1;  // no jump moves the cursor
+    const int32_t fullscreen = COptions::bFullscreenAtStart;
+    COptions::bFullscreenAtStart = 0;
+    ALauncher& launcher = s.Launcher();
+    for (const WindowCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        const int fired = launcher.nMissilesFired;
+        s.Session().MouseMove(c.x, c.y);
+        launcher.KeyDown(vqtest::KEY_LEFT);
+        ALauncher::KeyUp(vqtest::KEY_LEFT);
+        EXPECT_EQ(fired + (c.fires ? 1 : 0), launcher.nMissilesFired);
+    }
+    COptions::bFullscreenAtStart = fullscreen;
+}
+
 // A missile that leaves the board area is removed in that frame.
 TEST(Launcher, AMissileLeavingTheBoardIsRemoved)
 {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The board in the real program under a virtual X server: the game scene
-# (VELLQUORRANT_SCENE=game), windowed, on the first starter level shows its
-# road links once they are revealed, lined up on the node grid as in
+# The board in the real program under a virtual X server: windowed, after
+# the intro (skipped by a click), the game scene on the first starter level
+# shows its road links once they are revealed, lined up on the node grid as in
 # docs/screens/board-revealed.png (the launcher resting below the top
 # loop's dent); the up arrow then fires the first push of the level's
 # solution, which flips that cell as in docs/screens/board-pushed.png.
@@ -32,7 +32,7 @@ board_picture() {
 # Polls until the board looks like the reference picture $1 (the reveal and
 # the push take a moment), running the rest of the arguments before each look.
 check_board() {
-  local reference=$1 error=1 deadline=$((SECONDS + 15))
+  local reference=$1 error=1 deadline=$((SECONDS + 25))
   shift
   if [ "${VQ_SMOKE_UPDATE:-0}" = 1 ]; then
     sleep 5
@@ -59,10 +59,11 @@ check_board() {
 }
 
 mkdir -p "$XDG_CONFIG_HOME/vellquorrant"
-printf '[HKLM\\Software\\Orlisca\\Vellquorrant]\n[HKLM\\Software\\Orlisca\\Vellquorrant\\Config]\nFullscreen=dword:00000000\n' \
-  >"$XDG_CONFIG_HOME/vellquorrant/registry.txt"
-export VELLQUORRANT_SCENE=game
+printf '[HKLM\\Software\\Orlisca\\Vellquorrant]\n[HKLM\\Software\\Orlisca\\Vellquorrant\\Config]\n%s\n%s\n' \
+  Fullscreen=dword:00000000 FirstTimeRun=dword:00000000 >"$XDG_CONFIG_HOME/vellquorrant/registry.txt"
 start "$bin"
+sleep 1
+xdotool mousemove --window "$wid" 300 300 click 1
 # The first push of "First Push": the launcher at layout (296, 329), less
 # the window's origin (3, 13), fired north. The pointer is put there until
 # the game scene runs and its launcher follows.

@@ -2,6 +2,7 @@
 
 #include "common/CFileMM.h"
 #include "common/CSpriteA.h"
+#include "common/DeleteAndClear.h"
 
 namespace {
 const CAnimParams kParams{0, MIRROR_NONE, 5.0f};
@@ -24,6 +25,5 @@ void ACorner::LoadAssets(CFileMM* assets)
 
 void ACorner::FreeAssets()
 {
-    delete s_pStrip;
-    s_pStrip = nullptr;
+    DeleteAndClear(s_pStrip);
 }

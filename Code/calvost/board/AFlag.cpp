@@ -9,6 +9,7 @@
 #include "common/CFileMM.h"
 #include "common/CScreen.h"
 #include "common/CSpriteA.h"
+#include "common/DeleteAndClear.h"
 #include "win32/MSound.h"
 
 namespace {
@@ -153,13 +154,10 @@ int AFlag::LoadAssets(CScreen* screen, CFileMM* assets)
 
 void AFlag::FreeAssets()
 {
-    delete s_pSound;
-    s_pSound = nullptr;
+    DeleteAndClear(s_pSound);
     for (auto& block : s_rgpStrip)
-        for (CSpriteArray*& strip : block) {
-            delete strip;
-            strip = nullptr;
-        }
+        for (CSpriteArray*& strip : block)
+            DeleteAndClear(strip);
 }
 
 void AFlag::SetSoundVolume(float volume)

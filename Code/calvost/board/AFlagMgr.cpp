@@ -10,6 +10,7 @@
 #include "calvost/scenes/AStatusCalvost.h"
 #include "common/COptions.h"
 #include "common/CScreen.h"
+#include "common/DeleteAndClear.h"
 #include "win32/MSound.h"
 
 AFlagMgr* g_pFlagMgr = nullptr;
@@ -227,8 +228,7 @@ int AFlagMgr::LoadAssets(CScreen* screen, CFileMM* assets)
 
 void AFlagMgr::FreeAssets()
 {
-    delete s_pPlacementSound;
-    s_pPlacementSound = nullptr;
+    DeleteAndClear(s_pPlacementSound);
     AFlag::FreeAssets();
 }
 

@@ -6,6 +6,7 @@
 #include "common/CFileMM.h"
 #include "common/CScreen.h"
 #include "common/CSpriteA.h"
+#include "common/DeleteAndClear.h"
 #include "win32/MSound.h"
 
 namespace {
@@ -82,12 +83,9 @@ int AVellquorr::LoadAssets(CScreen* screen, CFileMM* assets)
 
 void AVellquorr::FreeAssets()
 {
-    delete s_pBlockedSound;
-    s_pBlockedSound = nullptr;
-    for (CSpriteArray*& strip : s_rgpStrip) {
-        delete strip;
-        strip = nullptr;
-    }
+    DeleteAndClear(s_pBlockedSound);
+    for (CSpriteArray*& strip : s_rgpStrip)
+        DeleteAndClear(strip);
 }
 
 void AVellquorr::SetSoundVolume(float volume)

@@ -8,6 +8,7 @@
 #include "common/COptions.h"
 #include "common/CScreen.h"
 #include "common/CStatus.h"
+#include "common/DeleteAndClear.h"
 #include "win32/MSound.h"
 
 namespace {
@@ -104,8 +105,7 @@ int AVellquorrMgr::LoadAssets(CScreen* screen, CFileMM* assets)
 
 void AVellquorrMgr::FreeAssets()
 {
-    delete s_pMoveSound;
-    s_pMoveSound = nullptr;
+    DeleteAndClear(s_pMoveSound);
     AVellquorr::FreeAssets();
     ACorner::FreeAssets();
 }

@@ -204,12 +204,9 @@ int AGameCalvost::Unload()
     ALauncher::FreeAssets();
     ::FreeAssets();
     AVellquorr::SetManager(nullptr);
-    delete pVellquorrMgr;
-    pVellquorrMgr = nullptr;
-    delete pCarMgr;
-    pCarMgr = nullptr;
-    delete pFlagMgr;
-    pFlagMgr = nullptr;
+    DeleteAndClear(pVellquorrMgr);
+    DeleteAndClear(pCarMgr);
+    DeleteAndClear(pFlagMgr);
     return CGame::Unload();
 }
 

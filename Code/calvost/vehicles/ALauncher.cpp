@@ -8,6 +8,7 @@
 #include "common/COptions.h"
 #include "common/CScreen.h"
 #include "common/CSpriteA.h"
+#include "common/DeleteAndClear.h"
 #include "win32/MSound.h"
 
 namespace {
@@ -171,10 +172,8 @@ int ALauncher::LoadAssets(CScreen* screen, CFileMM* assets)
 
 void ALauncher::FreeAssets()
 {
-    delete s_pFireSound;
-    s_pFireSound = nullptr;
-    delete s_pStrip;
-    s_pStrip = nullptr;
+    DeleteAndClear(s_pFireSound);
+    DeleteAndClear(s_pStrip);
     AMissle::FreeAssets();
 }
 

@@ -5,6 +5,7 @@
 #include "common/CFileMM.h"
 #include "common/CScreen.h"
 #include "common/CSpriteA.h"
+#include "common/DeleteAndClear.h"
 #include "win32/MSound.h"
 
 namespace {
@@ -112,12 +113,9 @@ int AMissle::LoadAssets(CScreen* screen, CFileMM* assets)
 
 void AMissle::FreeAssets()
 {
-    delete s_pSound;
-    s_pSound = nullptr;
-    for (CSpriteArray** strip : {&s_pNorthSouth, &s_pEastWest}) {
-        delete *strip;
-        *strip = nullptr;
-    }
+    DeleteAndClear(s_pSound);
+    DeleteAndClear(s_pNorthSouth);
+    DeleteAndClear(s_pEastWest);
 }
 
 void AMissle::SetSoundVolume(float volume)
