@@ -8,6 +8,7 @@
 #include "calvost/vehicles/ASoundSet.h"
 #include "common/CFileMM.h"
 #include "common/CSpriteA.h"
+#include "common/DeleteAndClear.h"
 #include "common/CStatus.h"
 
 namespace {
@@ -95,10 +96,8 @@ int ACar::LoadAssets(CScreen* screen, CFileMM* assets)
 void ACar::FreeAssets()
 {
     s_sounds.Free();
-    for (CSpriteArray*& strip : s_rgpStrip) {
-        delete strip;
-        strip = nullptr;
-    }
+    for (CSpriteArray*& strip : s_rgpStrip)
+        DeleteAndClear(strip);
     AVehicle::FreeAssets();
 }
 

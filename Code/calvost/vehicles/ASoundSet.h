@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/CScreen.h"
+#include "common/DeleteAndClear.h"
 #include "win32/MSound.h"
 
 template <int N>
@@ -26,10 +27,8 @@ public:
 
     void Free()
     {
-        for (MSound*& sound : rgpSound) {
-            delete sound;
-            sound = nullptr;
-        }
+        for (MSound*& sound : rgpSound)
+            DeleteAndClear(sound);
     }
 
     // Volume 0..1 (clamped) of every loaded sound.
