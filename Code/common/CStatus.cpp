@@ -22,6 +22,7 @@ namespace {
 constexpr int kThresholdStep = 100000;
 constexpr int kTakeBackSlice = 25;  // points per frame when a round's points go back
 bool s_bRandomSeeded = false;
+uint32_t s_nRandomState = 1;
 
 bool IsPlayer(int player) { return player >= 0 && player < CStatus::kPlayers; }
 
@@ -410,15 +411,20 @@ void CStatus::FreePictures()
     }
 }
 
+// Our own linear congruential generator (the C standard's example), so a
+// seed gives the same game on every platform.
 int CStatus::Random(int n)
 {
     if (!s_bRandomSeeded)
         SeedRandom(unsigned(std::time(nullptr)));
-    return n > 0 ? std::rand() % n : 0;
+    if (n <= 0)
+        return 0;
+    s_nRandomState = s_nRandomState * 1103515245u + 12345u;
+    return int((s_nRandomState >> 16) & 0x7FFF) % n;
 }
 
 void CStatus::SeedRandom(unsigned seed)
 {
-    std::srand(seed);
+    s_nRandomState = seed;
     s_bRandomSeeded = true;
 }

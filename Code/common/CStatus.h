@@ -125,8 +125,8 @@ public:
 
     // The two shared pictures that the game's panel loads once.
     static void FreePictures();
-    // rand() % n, seeded with the time on the first call unless SeedRandom
-    // came first; 0 for n <= 0.
+    // A number 0..n-1 from a portable generator (15 bits), seeded with the
+    // time on the first call unless SeedRandom came first; 0 for n <= 0.
     static int Random(int n);
     static void SeedRandom(unsigned seed);
 

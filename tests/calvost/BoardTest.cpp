@@ -50,14 +50,15 @@ TEST(Board, TheMapIsRevealedHalfASecondIntoTheRound)
     GameSession session;
     AGameCalvost& game = session.Game();
     AVellquorrMgr& board = *game.pVellquorrMgr;
-    ASSERT_TRUE(session.RunUntilPhase(RoundPhase::Running, vqtest::kBoardLimit));
-    const int running = session.Time();
+    // The level has cars: the board builds up before they are launched.
+    const int start = session.Time();
     EXPECT_EQ(0, game.BoardRevealed());
     EXPECT_EQ(0, game.GetVisibleLinkCount()) << "every piece waits hidden";
 
     ASSERT_TRUE(session.RunUntil([&] { return game.BoardRevealed() != 0; }, vqtest::kBoardLimit));
-    EXPECT_GE(session.Time() - running, 128);
-    EXPECT_LE(session.Time() - running, 128 + 8);
+    EXPECT_GE(session.Time() - start, 128);
+    EXPECT_LE(session.Time() - start, 128 + 8);
+    EXPECT_EQ(RoundPhase::BuildUp, session.Phase());
     EXPECT_EQ(kFirstPush, Layout(board));
     EXPECT_EQ(24, game.GetVisibleLinkCount());
     EXPECT_TRUE(Playing(AVellquorrMgr::GetMoveSound()));

@@ -48,15 +48,20 @@ TEST(GameScene, LevelStartsWithTheCountdownThenRuns)
     EXPECT_EQ(3, nLevelCount) << "the shipped levels";
     EXPECT_EQ(0, game.nLevel);
     EXPECT_EQ(0, game.bSlidersLive);
-    // No cars yet: every car counts as launched, so the countdown runs at once.
+    // The board, the flags and the cars come first; the last car starts
+    // the countdown.
     session.Step();
-    EXPECT_EQ(RoundPhase::Countdown, session.Phase());
+    EXPECT_EQ(RoundPhase::BuildUp, session.Phase());
+    ASSERT_TRUE(session.RunUntilPhase(RoundPhase::Countdown, kLimit));
+    const int launched = session.Time();
+    EXPECT_TRUE(game.AllCarsLaunched());
+    session.Step();  // the countdown's first frame
     EXPECT_EQ("Start your engines!", session.Line(1));
     ASSERT_NE(nullptr, game.paaStartLight[0]);
     EXPECT_EQ(0, game.paaStartLight[0]->bFinished) << "released when the countdown starts";
 
     ASSERT_TRUE(session.RunUntilPhase(RoundPhase::Running, kLimit));
-    const int countdown = session.Time();
+    const int countdown = session.Time() - launched;
     EXPECT_GE(countdown, 435);
     EXPECT_LE(countdown, 435 + 8);
     EXPECT_EQ(1, game.bSlidersLive);

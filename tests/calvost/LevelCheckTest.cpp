@@ -63,6 +63,21 @@ INSTANTIATE_TEST_SUITE_P(
                 "car 2: type 4 is not 0, 1, 2, 3 or 6"},
         BadCase{"CarType7", "cars", "1\n0002770", 1, "type 7"},
         BadCase{"FlagColour5", "flags", "2\n00000301\n02015301", 2, "flag 2: colour 5"},
+        BadCase{"FlagColour9", "flags", "1\n00009301", 1, "flag 1: colour 9 is not 0, 1, 2, 3 or 6"},
+        BadCase{"FlagDirection0", "flags", "2\n00000301\n02011001", 2,
+                "flag 2: direction 0 is not 1, 3, 5 or 7"},
+        BadCase{"FlagDiagonal", "flags", "1\n01010401", 1, "direction 4 is not 1, 3, 5 or 7"},
+        BadCase{"FlagEastOfLastColumn", "flags", "2\n00000301\n01020301", 2,
+                "flag 2: the link east of node (1, 2) lies off the board"},
+        BadCase{"FlagSouthOfLastRow", "flags", "1\n03010501", 1, "the link south of node (3, 1) lies off"},
+        BadCase{"FlagNorthOfFirstRow", "flags", "1\n00010101", 1, "the link north of node (0, 1) lies off"},
+        BadCase{"FlagWestOfFirstColumn", "flags", "1\n02000701", 1, "the link west of node (2, 0) lies off"},
+        BadCase{"CarHeading0", "cars", "2\n0002070\n0302100", 2, "car 2: heading 0 is not 1, 3, 5 or 7"},
+        BadCase{"CarHeadingDiagonal", "cars", "1\n0002040", 1, "car 1: heading 4 is not 1, 3, 5 or 7"},
+        BadCase{"CarHeading9", "cars", "1\n0002190", 1, "heading 9 is not 1, 3, 5 or 7"},
+        BadCase{"MissilesGoal0", "goals", "0\n12\n20", 0, "missiles goal 0 is below 1"},
+        BadCase{"BlocksGoal0", "goals", "2\n0\n20", 1, "road links goal 0 is below 1"},
+        BadCase{"TimeGoalNegative", "goals", "2\n12\n-5", 2, "time goal -5 is below 1"},
         BadCase{"RiverOrientation2", "rivers", "1\n002", 1, "river 1: orientation 2 is not 1 or 3"},
         BadCase{"RailOrientation0", "rails", "1\n010", 1, "railway line 1: orientation 0"},
         BadCase{"RiverOffTheBoard", "rivers", "1\n033", 1, "index 3 is outside"},
@@ -105,6 +120,50 @@ TEST(LevelCheck, CarsMayEnterFromTheLeftOrTopEdge)
     ALevelTable table;
     ALevelText text(LevelTextBuilder().Set("cars", "3\n-100050\n01-1030\n0302170").Build());
     EXPECT_EQ(0, table.ReadLevel(text, 0)) << table.GetFault().What();
+}
+
+TEST(LevelCheck, FlagsMayStandOnEveryLinkOfTheBoard)
+{
+    // Both ends of the board: north and west of the far corner, east and
+    // south of the near one.
+    ALevelTable table;
+    ALevelText text(LevelTextBuilder().Set("flags", "4\n03020101\n03020702\n00000303\n00000504").Build());
+    EXPECT_EQ(0, table.ReadLevel(text, 0)) << table.GetFault().What();
+}
+
+// Each colour's flags must be numbered 1 to n for a shipped level, which
+// the harder difficulties could not win otherwise; a level that is only to
+// be played (a puzzle file, the data container) may number them freely.
+TEST(LevelCheck, ShippedLevelsNumberEachColoursFlagsOneToN)
+{
+    const struct {
+        const char* flags;
+        int badEntry;  // 0: sound
+        const char* what;
+    } cases[] = {
+        {"3\n00000302\n01000301\n02011301", 0, ""},
+        {"1\n00000302", 1, "flag 1: number 2 of colour 0 is not 1 to 1"},
+        {"2\n00000301\n01000303", 2, "flag 2: number 3 of colour 0 is not 1 to 2"},
+        {"2\n00000301\n01000301", 2, "flag 2: number 1 of colour 0 is used twice"},
+        {"2\n00000300\n01000301", 1, "number 0 of colour 0 is not 1 to 2"},
+        {"2\n00000301\n01011302", 2, "flag 2: number 2 of colour 1 is not 1 to 1"},
+        // The all-terrain vehicle's flags never count: any numbers.
+        {"3\n00000301\n01002307\n02012307", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        LevelTextBuilder builder;
+        builder.Set("flags", c.flags);
+        ALevelTable table;
+        ALevelText playable(builder.Build());
+        EXPECT_EQ(0, table.ReadLevel(playable, 0)) << table.GetFault().What();
+        ALevelText shipped(builder.Build());
+        ASSERT_EQ(c.badEntry ? 1 : 0, table.ReadLevel(shipped, 1, CHECK_SHIPPED));
+        if (!c.badEntry)
+            continue;
+        EXPECT_EQ(builder.LineOf("flags") + c.badEntry, table.GetFault().Line());
+        EXPECT_NE(nullptr, std::strstr(table.GetFault().What(), c.what)) << table.GetFault().What();
+    }
 }
 
 TEST(LevelCheck, TextEndingEarlyIsRefused)

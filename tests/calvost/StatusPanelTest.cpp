@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "calvost/board/AFlag.h"
+#include "calvost/board/AFlagMgr.h"
 #include "calvost/board/AVellquorr.h"
 #include "calvost/board/AVellquorrMgr.h"
 #include "calvost/level/ALevelTable.h"
@@ -579,8 +581,8 @@ TEST_F(StatusPanel, FailuresShowTheirMessageAndSound)
     for (int reason = 0; reason < kFailureReasons; ++reason) {
         for (unsigned seed : {3u, 11u}) {
             SCOPED_TRACE("reason " + std::to_string(reason) + ", seed " + std::to_string(seed));
-            std::srand(seed);
-            const int pick = variants[reason] > 1 ? std::rand() % variants[reason] : 0;
+            CStatus::SeedRandom(seed);
+            const int pick = variants[reason] > 1 ? CStatus::Random(variants[reason]) : 0;
             StopSounds();
             p.StartClock();
             p.nMessageTime = CFixed();
@@ -633,15 +635,21 @@ TEST_F(StatusPanel, TheFlagRulesFailTheRoundThroughTheGame)
     }
 }
 
-// Without flags on the board no colour is left to complete: a lost car or
-// an empty tank decides nothing.
-TEST_F(StatusPanel, LostCarsAndEmptyTanksDecideNothingWithoutFlags)
+// A lost car or an empty tank fails the round only while its colour has
+// flags left to light (the first level has one red and one blue flag).
+TEST_F(StatusPanel, LostCarsAndEmptyTanksFailOnlyWhileTheirColourHasFlagsLeft)
 {
     Open(Setup());
-    Panel().OnCarLost(0, FAIL_CRASH);
-    Game().ReportOutOfGas(1);
+    ASSERT_TRUE(session->RunUntil([&] { return Game().AllFlagsPlaced() != 0; }, kLimit));
+    Panel().OnCarLost(3, FAIL_CRASH);  // no yellow flags
+    Game().ReportOutOfGas(2);           // the all-terrain vehicle's colour is always complete
+    Game().pFlagMgr->rgpFlag[1]->OnCarPassed(1);
+    Panel().OnCarLost(1, FAIL_CRASH);  // blue is complete now
     EXPECT_EQ(0, Panel().IsLost());
     EXPECT_TRUE(session->LogOf("lost").empty());
+
+    Game().ReportOutOfGas(0);
+    EXPECT_EQ(std::vector<std::string>{"lost 0 reason 6"}, session->LogOf("lost"));
 }
 
 TEST_F(StatusPanel, AwardsAndTheirLimits)

@@ -565,6 +565,12 @@ TEST_F(StatusTest, SpeedWithoutASliderAndRandom)
     CStatus::SeedRandom(11);
     for (int i = 0; i < 200; ++i)
         ASSERT_EQ(first[size_t(i)], CStatus::Random(5)) << "a seed repeats the sequence";
+    // The generator is our own: these are the same on every platform.
+    CStatus::SeedRandom(1);
+    std::vector<int> golden;
+    for (int i = 0; i < 5; ++i)
+        golden.push_back(CStatus::Random(32768));
+    EXPECT_EQ((std::vector<int>{16838, 5758, 10113, 17515, 31051}), golden);
 }
 
 }  // namespace

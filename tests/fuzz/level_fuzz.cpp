@@ -17,6 +17,31 @@ namespace {
 
 bool Terminated(const char* text, size_t size) { return strnlen(text, size) < size; }
 
+int Digits(const char* text, int width)
+{
+    int value = 0;
+    for (int i = 0; i < width; ++i)
+        value = value * 10 + (text[i] - '0');
+    return value;
+}
+
+// Every flag stands on a link of the board, so its lock and its strip
+// index only what exists.
+void CheckFlags(const LevelRecord& record)
+{
+    for (int i = 0; i < record.lFlagCount; ++i) {
+        const char* entry = record.rgFlagEntry[i].rgch;
+        const int row = Digits(entry, 2), column = Digits(entry + 2, 2);
+        const int colour = entry[4] - '0', direction = entry[5] - '0';
+        const int endRow = row + (direction == 5) - (direction == 1);
+        const int endColumn = column + (direction == 3) - (direction == 7);
+        const bool straight = direction == 1 || direction == 3 || direction == 5 || direction == 7;
+        if (!ALevelCheck::IsKnownType(colour) || !straight || endRow < 0 || endRow >= record.lRows || endColumn < 0 ||
+            endColumn >= record.lCols)
+            std::abort();
+    }
+}
+
 void CheckSound(const LevelRecord& record)
 {
     if (record.lRows < 1 || record.lRows > kMapSize || record.lCols < 1 || record.lCols > kMapSize ||
@@ -30,6 +55,9 @@ void CheckSound(const LevelRecord& record)
     if (record.lFlagCount < 1 || !Terminated(record.szName, sizeof record.szName) ||
         !Terminated(record.szSolvedText, sizeof record.szSolvedText))
         std::abort();
+    if (record.lGoalMissiles < 1 || record.lGoalBlocks < 1 || record.lGoalTime < 1)
+        std::abort();
+    CheckFlags(record);
 }
 
 void CheckRefusal(const ALevelFault& fault)

@@ -118,6 +118,28 @@ TEST_F(LevelPack, CheckModePrintsEveryParsedLevel)
     EXPECT_FALSE(fs::exists(dir + "/data.mm"));
 }
 
+// The check is the gate for shipped levels: it also wants each colour's
+// flags numbered 1 to n, which packing for play does not.
+TEST_F(LevelPack, CheckModeRefusesFlagNumbersWithGaps)
+{
+    LevelTextBuilder gap;
+    gap.Set("flags", "2\n00000301\n01000303");
+    const std::string dir = SourceFolder({{"gap.lvl", gap.Build()}});
+    const PackRun check = Packer("--check " + dir);
+    EXPECT_EQ(1, check.status);
+    EXPECT_NE(std::string::npos,
+              check.output.find(dir + "/gap.lvl: level 0, line " + std::to_string(gap.LineOf("flags") + 2) +
+                                ": flag 2: number 3 of colour 0 is not 1 to 2"))
+        << check.output;
+    EXPECT_EQ(0, Packer("-o " + dir + "/data.mm " + dir).status) << "still a playable level";
+}
+
+TEST_F(LevelPack, ShippedLevelsPassTheCheck)
+{
+    const PackRun run = Packer("--check " + std::string(VQ_FIXTURE_DIR) + "/../../data/levels");
+    EXPECT_EQ(0, run.status) << run.output;
+}
+
 TEST_F(LevelPack, UsageAndCountErrors)
 {
     EXPECT_EQ(2, Packer("").status);

@@ -4,10 +4,12 @@
 //   levelpack [--check] [-o OUTPUT] SOURCE...
 //
 // A SOURCE is a level text or a folder whose *.lvl files are taken in
-// file-name order. --check prints every parsed level. Exit status: 0 when
-// every level is sound (and the container written), 1 when a level is
-// refused or cannot be read, 2 for a usage error, a folder that cannot be
-// listed or a container that cannot be written.
+// file-name order. --check also holds every level to what a shipped level
+// needs (each colour's flags numbered 1 to n) and prints every parsed
+// level. Exit status: 0 when every level is sound (and the container
+// written), 1 when a level is refused or cannot be read, 2 for a usage
+// error, a folder that cannot be listed or a container that cannot be
+// written.
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
@@ -86,7 +88,7 @@ bool ReadWhole(const std::string& path, std::string* bytes)
 }
 
 // Reads and checks one level as level `index`; its text in *bytes.
-bool CheckLevel(ALevelTable& table, const std::string& file, int index, std::string* bytes)
+bool CheckLevel(ALevelTable& table, const std::string& file, int index, LevelCheckMode mode, std::string* bytes)
 {
     if (!ReadWhole(file, bytes)) {
         std::cerr << file << ": cannot be read\n";
@@ -97,7 +99,7 @@ bool CheckLevel(ALevelTable& table, const std::string& file, int index, std::str
         return false;
     }
     ALevelText text(*bytes);
-    if (table.ReadLevel(text, index) != 0) {
+    if (table.ReadLevel(text, index, mode) != 0) {
         char message[512];
         table.GetFault().Format(message, sizeof message, file.c_str(), index);
         std::cerr << message << '\n';
@@ -129,7 +131,7 @@ int main(int argc, char** argv)
     bool sound = true;
     for (size_t i = 0; i < files.size(); ++i) {
         std::string bytes;
-        if (!CheckLevel(*table, files[i], int(i), &bytes)) {
+        if (!CheckLevel(*table, files[i], int(i), options.bCheck ? CHECK_SHIPPED : CHECK_PLAYABLE, &bytes)) {
             sound = false;
             continue;
         }

@@ -4,6 +4,7 @@
 
 #include "calvost/board/ACorner.h"
 #include "calvost/board/AVellquorr.h"
+#include "calvost/vehicles/ACarMgr.h"
 #include "common/COptions.h"
 #include "common/CScreen.h"
 #include "common/CStatus.h"
@@ -242,6 +243,14 @@ void AVellquorrMgr::Reveal()
 
 // --- lookups ---------------------------------------------------------------
 
+void AVellquorrMgr::LockLink(int row, int col, int orientation)
+{
+    if (!DifficultyLocks())
+        return;
+    if (AVellquorr* link = GetLink(row, col, orientation))
+        link->bLocked = 1;
+}
+
 AVellquorr* AVellquorrMgr::GetLink(int row, int col, int orientation) const
 {
     const bool inTable = row >= 0 && col >= 0 && row < kGridSize && col < kGridSize;
@@ -309,8 +318,11 @@ PushOutcome AVellquorrMgr::CanMoveLink(int row, int col, int direction) const
     return IsCellFree(row, col, direction) ? PUSH_MOVED : PUSH_CAR;
 }
 
-// No vehicles are on the board yet, so no cell is ever taken.
-int AVellquorrMgr::IsCellFree(int, int, int) const { return 1; }
+// The car manager knows where the cars stand.
+int AVellquorrMgr::IsCellFree(int row, int col, int direction) const
+{
+    return !ACarMgr::pInstance || ACarMgr::pInstance->IsCellFree(row, col, direction);
+}
 
 void AVellquorrMgr::MoveLink(int row, int col, int direction)
 {

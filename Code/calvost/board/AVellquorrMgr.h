@@ -54,6 +54,9 @@ public:
     // The push: the cell's far side shown, its two other sides toggled, its
     // corners redrawn, the move sound. The hit link hides itself.
     void MoveLink(int row, int col, int direction);
+    // At difficulty 1 and 2 the link (row, col) of the orientation is locked
+    // until the round reset; nothing where the grid has no such link.
+    void LockLink(int row, int col, int orientation);
     // Reports a missile's push to the observer, if any.
     void ReportPush(int row, int col, int direction, PushOutcome outcome) const;
 

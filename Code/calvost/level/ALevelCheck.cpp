@@ -24,6 +24,16 @@ bool ParseDigits(const char* text, int width, int* value)
 
 int FieldWidth(char kind) { return std::strchr("RCIN", kind) ? 2 : 1; }
 
+// North, east, south or west.
+bool IsStraight(int direction) { return direction == 1 || direction == 3 || direction == 5 || direction == 7; }
+
+// The node at the far end of a flag's link, by direction / 2.
+struct FlagSide {
+    int dRow, dColumn;
+    const char* pszName;
+};
+constexpr FlagSide kFlagSides[4] = {{-1, 0, "north"}, {0, 1, "east"}, {1, 0, "south"}, {0, -1, "west"}};
+
 // Checks the entries of one list against the board and the known types.
 class EntryChecker {
 public:
@@ -47,19 +57,29 @@ public:
             return;
         }
         int lineIndex = -1;
+        int row = 0, column = 0, direction = 0;
         for (size_t pos = 0; pos < needed; pos += size_t(FieldWidth(spec.pszColumns[pos]))) {
+            const char kind = spec.pszColumns[pos];
             int value = 0;
-            if (!ReadField(entry + pos, spec.pszColumns[pos], &value)) {
+            if (!ReadField(entry + pos, kind, &value)) {
                 Fault("column %zu is not a number", pos + 1);
                 return;
             }
-            if (spec.pszColumns[pos] == 'I')
+            if (kind == 'I')
                 lineIndex = value;
-            else if (spec.pszColumns[pos] == 'L')
+            else if (kind == 'L')
                 CheckLineIndex(lineIndex, value);
             else
-                CheckValue(spec.pszColumns[pos], value);
+                CheckValue(kind, value);
+            if (kind == 'R')
+                row = value;
+            else if (kind == 'C')
+                column = value;
+            else if (kind == 'D')
+                direction = value;
         }
+        if (list == LIST_FLAG)
+            CheckFlagLink(row, column, direction);
     }
 
 private:
@@ -100,9 +120,25 @@ private:
             if (!ALevelCheck::IsKnownType(value))
                 Fault("%s %d is not 0, 1, 2, 3 or 6", kind == 'T' ? "type" : "colour", value);
             break;
+        case 'D':
+            if (!IsStraight(value))
+                Fault("%s %d is not 1, 3, 5 or 7", nList == LIST_CAR ? "heading" : "direction", value);
+            break;
         default:
             break;
         }
+    }
+
+    // A flag stands on the link beside its node that its direction names;
+    // that link must lie on the board.
+    void CheckFlagLink(int row, int column, int direction)
+    {
+        if (!bBoardKnown || !IsStraight(direction) || !InRange(row, 0, rec.lRows - 1) ||
+            !InRange(column, 0, rec.lCols - 1))
+            return;
+        const FlagSide& side = kFlagSides[direction / 2];
+        if (!InRange(row + side.dRow, 0, rec.lRows - 1) || !InRange(column + side.dColumn, 0, rec.lCols - 1))
+            Fault("the link %s of node (%d, %d) lies off the board", side.pszName, row, column);
     }
 
     // A river or railway runs between node rows (orientation 3) or node
@@ -170,6 +206,50 @@ bool CheckBoard(const LevelRecord& rec, const LevelLines& lines, ALevelFault& fa
     return known;
 }
 
+// The efficiency table's goals are whole figures of at least 1.
+void CheckGoals(const LevelRecord& rec, const LevelLines& lines, ALevelFault& fault)
+{
+    const struct {
+        int LevelRecord::*member;
+        size_t offset;
+        const char* name;
+    } goals[] = {{&LevelRecord::lGoalMissiles, offsetof(LevelRecord, lGoalMissiles), "missiles goal"},
+                 {&LevelRecord::lGoalBlocks, offsetof(LevelRecord, lGoalBlocks), "road links goal"},
+                 {&LevelRecord::lGoalTime, offsetof(LevelRecord, lGoalTime), "time goal"}};
+    for (const auto& goal : goals)
+        if (rec.*goal.member < 1)
+            fault.Note(FieldLine(lines, goal.offset), "%s %d is below 1", goal.name, rec.*goal.member);
+}
+
+// The flags of each colour (but the all-terrain vehicle's, which never
+// count) are numbered 1 to n, each once: else no order lights them all.
+void CheckFlagNumbers(const LevelRecord& rec, const LevelLines& lines, ALevelFault& fault)
+{
+    const int count = rec.lFlagCount;
+    for (int i = 0; i < count; ++i) {
+        const char* entry = rec.rgFlagEntry[i].rgch;
+        const int colour = entry[4] - '0';
+        const int number = (entry[6] - '0') * 10 + (entry[7] - '0');
+        if (colour == 2)
+            continue;
+        int ofColour = 0;
+        int earlier = 0;
+        for (int j = 0; j < count; ++j) {
+            const char* other = rec.rgFlagEntry[j].rgch;
+            if (other[4] != entry[4])
+                continue;
+            ++ofColour;
+            earlier += j < i && other[6] == entry[6] && other[7] == entry[7];
+        }
+        if (!InRange(number, 1, ofColour))
+            fault.Note(lines.rgnEntry[LIST_FLAG][i], "flag %d: number %d of colour %d is not 1 to %d", i + 1,
+                       number, colour, ofColour);
+        else if (earlier)
+            fault.Note(lines.rgnEntry[LIST_FLAG][i], "flag %d: number %d of colour %d is used twice", i + 1,
+                       number, colour);
+    }
+}
+
 // The list's count lies within its capacity; returns the entries to check.
 int CheckCount(const LevelRecord& rec, const LevelLines& lines, int list, ALevelFault& fault)
 {
@@ -196,13 +276,17 @@ bool ALevelCheck::IsKnownType(int type)
     return type == 0 || type == 1 || type == 2 || type == 3 || type == 6;
 }
 
-bool ALevelCheck::Check(const LevelRecord& record, const LevelLines& lines, ALevelFault& fault)
+bool ALevelCheck::Check(const LevelRecord& record, const LevelLines& lines, ALevelFault& fault, LevelCheckMode mode)
 {
     EntryChecker entries(record, CheckBoard(record, lines, fault), fault);
+    CheckGoals(record, lines, fault);
     for (int list = 0; list < LIST_COUNT; ++list) {
         const int count = CheckCount(record, lines, list, fault);
         for (int i = 0; i < count; ++i)
             entries.Check(list, i, lines.rgnEntry[list][i]);
     }
+    // The numbers are read only from entries that passed.
+    if (mode == CHECK_SHIPPED && !fault.Any())
+        CheckFlagNumbers(record, lines, fault);
     return !fault.Any();
 }

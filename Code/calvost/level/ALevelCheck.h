@@ -13,12 +13,21 @@ struct LevelLines {
     int rgnEntry[LIST_COUNT][64] = {};  // line of each list entry
 };
 
+// What a level must be fit for: play (puzzle files and the data container)
+// or shipping (the packer's check), which also wants every colour's flags
+// numbered so that the harder difficulties can be won.
+enum LevelCheckMode : int {
+    CHECK_PLAYABLE,
+    CHECK_SHIPPED,
+};
+
 class ALevelCheck {
 public:
     // Vehicle types (and so flag colours) the game has strips for.
     static bool IsKnownType(int type);
 
-    // Checks a record; notes every fault in `fault`, which keeps the
-    // earliest. True when the level is sound.
-    static bool Check(const LevelRecord& record, const LevelLines& lines, ALevelFault& fault);
+    // Checks a record for the mode; notes every fault in `fault`, which
+    // keeps the earliest. True when the level is sound.
+    static bool Check(const LevelRecord& record, const LevelLines& lines, ALevelFault& fault,
+                      LevelCheckMode mode = CHECK_PLAYABLE);
 };

@@ -29,7 +29,7 @@ long ALevelTable::ReadValueLine(ALevelText& text, char* buffer, long size)
     return ALevelReader::ReadValueLine(text, buffer, size);
 }
 
-int ALevelTable::ReadLevel(ALevelText& text, int index)
+int ALevelTable::ReadLevel(ALevelText& text, int index, LevelCheckMode mode)
 {
     fault.Clear();
     if (index < 0 || index >= kMaxLevels) {
@@ -40,7 +40,7 @@ int ALevelTable::ReadLevel(ALevelText& text, int index)
     LevelLines lines;
     ALevelReader(text, record, lines, fault).ReadAll();
     record.lRoundBonus = 400 * index + 5000;
-    if (!ALevelCheck::Check(record, lines, fault))
+    if (!ALevelCheck::Check(record, lines, fault, mode))
         return 1;
     rgLevel[index] = record;
     return 0;

@@ -3,6 +3,7 @@
 // read once when the scene loads, and record 0 replaced by a puzzle file
 // on request. Each text is checked after reading (ALevelCheck); a bad
 // container ends the program, a bad puzzle file is refused with a message.
+#include "calvost/level/ALevelCheck.h"
 #include "calvost/level/ALevelFault.h"
 #include "calvost/level/LevelRecord.h"
 #include "win32/MFileMMIO.h"
@@ -29,9 +30,9 @@ public:
     int ReadLevelList(CFileMM& file);
 
     // Fills record `index` (0 to 100) from the text, sets its round bonus
-    // base and checks it. 0 when sound; 1 when refused, leaving the record
-    // unchanged and the reason in GetFault.
-    int ReadLevel(ALevelText& text, int index);
+    // base and checks it for the mode. 0 when sound; 1 when refused, leaving
+    // the record unchanged and the reason in GetFault.
+    int ReadLevel(ALevelText& text, int index, LevelCheckMode mode = CHECK_PLAYABLE);
 
     // The next line that does not begin with "#" or a space (empty at the
     // end of the text), into a buffer of `size` bytes; its full length.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "calvost/board/AFlagMgr.h"
 #include "calvost/board/AVellquorr.h"
 #include "calvost/board/AVellquorrMgr.h"
 #include "calvost/scenes/ASceneHelp.h"
@@ -9,6 +10,7 @@
 #include "calvost/scenes/ASceneStats.h"
 #include "calvost/scenes/AStartLight.h"
 #include "calvost/scenes/AStatusCalvost.h"
+#include "calvost/vehicles/ACarMgr.h"
 #include "calvost/vehicles/ALauncher.h"
 #include "common/CActorButton.h"
 #include "common/CActorSprite.h"
@@ -44,11 +46,11 @@ const CFixed kFirstShuffle = CFixed::FromRaw(51);     // 0.2 s
 const CFixed kShuffleInterval = CFixed::FromRaw(25);
 const CFixed kTableClickDelay = CFixed::FromRaw(51);  // 0.2 s
 
-// Chunks of the files between the road links and the launcher whose pieces
-// are not on the board yet, in load order: cars, motorcycles, rivers,
-// drawbridges, stop signs, oil spills, mud, construction pits, gas
-// stations, railway tracks, trains, flags.
-constexpr int kUnbuiltChunks[] = {73, 19, 4, 4, 2, 5, 2, 3, 9, 4, 5, 12};
+// Chunks of the files between the cars and the flags whose pieces are not
+// on the board yet, in load order: motorcycles, rivers, drawbridges, stop
+// signs, oil spills, mud, construction pits, gas stations, railway tracks,
+// trains.
+constexpr int kUnbuiltChunks[] = {19, 4, 4, 2, 5, 2, 3, 9, 4, 5};
 
 constexpr const char* kRoundValues[3] = {"RoundEasy", "RoundChal", "RoundExp"};
 
@@ -185,8 +187,10 @@ int AGameCalvost::LoadAssets()
     note(AStatusCalvost::LoadAssets(pScreen, assets) != 0, kPanelFailed);
     // The pieces' parts follow in their fixed order; their results are not tested.
     AVellquorrMgr::LoadAssets(pScreen, assets);
+    ACarMgr::LoadAssets(pScreen, assets);
     for (int chunks : kUnbuiltChunks)
         SkipChunks(assets, chunks);
+    AFlagMgr::LoadAssets(pScreen, assets);
     ALauncher::LoadAssets(pScreen, assets);
     return result;
 }
@@ -195,10 +199,14 @@ int AGameCalvost::Unload()
 {
     pScreen->StopMusic();
     AVellquorrMgr::FreeAssets();
+    ACarMgr::FreeAssets();
+    AFlagMgr::FreeAssets();
     ALauncher::FreeAssets();
     ::FreeAssets();
     AVellquorr::SetManager(nullptr);
     DeleteAndClear(pVellquorrMgr);
+    DeleteAndClear(pCarMgr);
+    DeleteAndClear(pFlagMgr);
     return CGame::Unload();
 }
 
@@ -206,6 +214,10 @@ void AGameCalvost::SetSfxVolume(float volume)
 {
     if (pVellquorrMgr)
         AVellquorrMgr::SetSoundVolume(volume);
+    if (pCarMgr)
+        ACarMgr::SetSoundVolume(volume);
+    if (pFlagMgr)
+        AFlagMgr::SetSoundVolume(volume);
     if (pLauncher)
         ALauncher::SetSoundVolume(volume);
     if (pPanel)
@@ -222,6 +234,9 @@ void AGameCalvost::CreateObjects()
     pStatus = pPanel;
     pVellquorrMgr = new AVellquorrMgr(this);
     AVellquorr::SetManager(pVellquorrMgr);
+    AVehicleMgr::SetContext(this, pPanel, pVellquorrMgr);
+    pCarMgr = new ACarMgr;
+    pFlagMgr = new AFlagMgr();
     pLauncher = new ALauncher(this, At(630, 300, 200), 0);
     g_pGame = this;
     g_pStatus = pPanel;
@@ -323,8 +338,13 @@ int AGameCalvost::StartLevel(int level)
     nEndDelay = kEndDelay;
     nShuffleTimer = kFirstShuffle;
     nNextLevelDelay = kNextLevelDelay;
+    const LevelRecord& record = GetLevelRecord(level);
     if (pVellquorrMgr)
-        pVellquorrMgr->SetupRound(GetLevelRecord(level));
+        pVellquorrMgr->SetupRound(record);
+    if (pCarMgr)
+        pCarMgr->SetupRound(record);
+    if (pFlagMgr)
+        pFlagMgr->SetupRound(record);
     CreateStartLights();
     ResetActors(level, pPanel ? pPanel->IsActive() : 0);
     if (!overlayShown)
@@ -381,9 +401,18 @@ void AGameCalvost::Update()
     UpdateCelebration();
     if (UpdateCountdown() || UpdateAdvance())
         return;
+    TickManagers();
+    UpdateEndDelay();
+}
+
+void AGameCalvost::TickManagers()
+{
     if (pVellquorrMgr)
         pVellquorrMgr->Tick(nElapsed);
-    UpdateEndDelay();
+    if (pCarMgr)
+        pCarMgr->Tick(nElapsed);
+    if (pFlagMgr)
+        pFlagMgr->Tick(nElapsed);
 }
 
 void AGameCalvost::UpdatePaused()
@@ -510,7 +539,19 @@ int AGameCalvost::PlayerLost(int player, int reason)
 
 int AGameCalvost::GetMaxLevels() { return kMaxLevels; }
 
-void AGameCalvost::SetAdvancePending(int flag) { bAdvancePending = flag; }
+void AGameCalvost::SetAdvancePending(int flag)
+{
+    if (pCarMgr)
+        pCarMgr->StopEngineSound();
+    bAdvancePending = flag;
+}
+
+void AGameCalvost::Pause(int flag)
+{
+    if (pCarMgr)
+        pCarMgr->StopEngineSound();
+    CGame::Pause(flag);
+}
 
 int AGameCalvost::DifficultyIndex()
 {
@@ -528,7 +569,7 @@ int AGameCalvost::WinAdvances() const
 
 // --- questions of the board pieces -----------------------------------------
 
-int AGameCalvost::AllCarsLaunched() const { return 1; }
+int AGameCalvost::AllCarsLaunched() const { return !pCarMgr || pCarMgr->AllLaunched(); }
 int AGameCalvost::AllTracksPlaced() const { return 1; }
 int AGameCalvost::AllRiversPlaced() const { return 1; }
 int AGameCalvost::AllBridgesPlaced() const { return 1; }
@@ -537,9 +578,12 @@ int AGameCalvost::AllConstructionPlaced() const { return 1; }
 int AGameCalvost::AllOilSpillsPlaced() const { return 1; }
 int AGameCalvost::AllMudPlaced() const { return 1; }
 int AGameCalvost::AllGasStationsPlaced() const { return 1; }
-int AGameCalvost::AllFlagsPlaced() const { return 1; }
+int AGameCalvost::AllFlagsPlaced() const { return pFlagMgr ? pFlagMgr->AllPlaced() : 1; }
 int AGameCalvost::BoardRevealed() const { return pVellquorrMgr ? pVellquorrMgr->bRevealed : 1; }
-int AGameCalvost::IsVehicleTypePresent(int) const { return 0; }
+int AGameCalvost::IsVehicleTypePresent(int vehicleType) const
+{
+    return pCarMgr && vehicleType != VEHICLE_ATV && pCarMgr->HasType(vehicleType);
+}
 int AGameCalvost::HasFuel(int) const { return 1; }
 void AGameCalvost::ConsumeFuel(int) {}
 void AGameCalvost::ReportOutOfGas(int vehicleType)
@@ -552,7 +596,14 @@ int AGameCalvost::GetMissilesFired() const { return pLauncher ? pLauncher->nMiss
 int AGameCalvost::GetVisibleLinkCount() const { return pVellquorrMgr ? pVellquorrMgr->CountVisibleLinks() : 0; }
 int AGameCalvost::AwardMotorcycle() { return 0; }
 int AGameCalvost::AwardTrain() { return 0; }
-void AGameCalvost::ApplyDistractions() {}
+void AGameCalvost::ApplyDistractions()
+{
+    if (pCarMgr)
+        pCarMgr->ApplyDistractions();
+}
+
+int AGameCalvost::IsProtectedByBridge(AVehicle*) const { return 0; }
+void AGameCalvost::DropOil(ACar&) {}
 
 // --- keys ------------------------------------------------------------------
 

@@ -11,8 +11,12 @@
 #include "calvost/level/ALevelTable.h"
 #include "common/CGame.h"
 
+class ACar;
+class ACarMgr;
+class AFlagMgr;
 class ALauncher;
 class AStatusCalvost;
+class AVehicle;
 class AVellquorrMgr;
 class CActorAnim;
 class CActorButton;
@@ -64,6 +68,8 @@ public:
     // The round: countdown, advance, piece ticks, end delay.
     void Update() override;
 
+    // The engine sound stops, then the base.
+    void Pause(int flag) override;
     int StartLevel(int level) override;
     int PlayerWon(int player) override;
     int PlayerLost(int player, int reason) override;
@@ -99,8 +105,9 @@ public:
     int AllFlagsPlaced() const;
     int BoardRevealed() const;
     int IsVehicleTypePresent(int vehicleType) const;
-    int HasFuel(int vehicleType) const;
-    void ConsumeFuel(int vehicleType);
+    // The gauges' answers; virtual so tests can stand in for them.
+    virtual int HasFuel(int vehicleType) const;
+    virtual void ConsumeFuel(int vehicleType);
     void ReportOutOfGas(int vehicleType);
     int CanLaunchCars() const;
     int GetMissilesFired() const;
@@ -108,6 +115,10 @@ public:
     int AwardMotorcycle();
     int AwardTrain();
     void ApplyDistractions();
+    int IsProtectedByBridge(AVehicle* vehicle) const;
+    // An oil spill under the car, laid by the oil-spill manager when it
+    // exists; virtual so tests can watch the drops.
+    virtual void DropOil(ACar& car);
     // The start lights show their second frame; the start message is on.
     void RunStartLights();
 
@@ -151,7 +162,9 @@ public:
     CScene* pHelpScene = nullptr;
     AStatusCalvost* pPanel = nullptr;
     AVellquorrMgr* pVellquorrMgr = nullptr;
+    ACarMgr* pCarMgr = nullptr;
     ALauncher* pLauncher = nullptr;
+    AFlagMgr* pFlagMgr = nullptr;
 
 private:
     void InitFields();
@@ -181,6 +194,8 @@ private:
     // 1 while an advance waits for its delay.
     int UpdateAdvance();
     void UpdateEndDelay();
+    // Every manager's frame, in the fixed order.
+    void TickManagers();
     void UpdateCelebration();
     // The current difficulty as an index 0..2.
     static int DifficultyIndex();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "calvost/board/AFlagMgr.h"
 #include "calvost/scenes/AGameCalvost.h"
 #include "common/CActorButton.h"
 #include "common/CActorSlider.h"
@@ -554,9 +555,22 @@ int AStatusCalvost::ReleaseRight()
 
 // Reports.
 
-// The flag manager knows which colours are complete; until the board has
-// flags no colour has any left to light.
-int AStatusCalvost::IsColourIncomplete(int) const { return 0; }
+// Without a flag manager no colour has flags left to light.
+int AStatusCalvost::IsColourIncomplete(int vehicleType) const
+{
+    return pGameScene->pFlagMgr && !pGameScene->pFlagMgr->IsColourComplete(vehicleType);
+}
+
+void AStatusCalvost::OnFlagScored(AFlagMgr* flags)
+{
+    if (!flags->AllColoursComplete()) {
+        const int points = pGameScene->GetLevelRecord(CGame::nLevel).lFlagPoints;
+        AddPoints(points, 0, 0);
+        nRoundPoints += points;
+        return;
+    }
+    pGame->PlayerWon(0);
+}
 
 void AStatusCalvost::OnOutOfGas(int vehicleType) { OnCarLost(vehicleType, FAIL_NO_GAS); }
 

@@ -8,6 +8,7 @@
 #include "calvost/scenes/FailureReason.h"
 #include "common/CStatus.h"
 
+class AFlagMgr;
 class AGameCalvost;
 class BSound;
 class CActorButton;
@@ -84,6 +85,9 @@ public:
     // round only while its type's colour has flags left to light.
     void OnOutOfGas(int vehicleType);
     void OnCarLost(int vehicleType, int reason);
+    // A flag scored: the level's flag points at once, but for the flag that
+    // completes the last colour, which wins the round.
+    void OnFlagScored(AFlagMgr* flags);
     // The flag rules fail the round at once.
     void FailFlagOrder();
     void FailFlagStep();

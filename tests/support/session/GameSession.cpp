@@ -5,6 +5,7 @@
 
 #include "calvost/app/AOptionsVellquorrant.h"
 #include "calvost/board/AVellquorrMgr.h"
+#include "calvost/vehicles/ACar.h"
 #include "common/CEditBox.h"
 #include "common/CEngineApp.h"
 #include "common/CFileMM.h"
@@ -40,6 +41,21 @@ public:
         if (decided)
             session.Note("won " + std::to_string(nLevel));
         return result;
+    }
+    int HasFuel(int vehicleType) const override
+    {
+        return session.hasFuel ? session.hasFuel(vehicleType) : AGameCalvost::HasFuel(vehicleType);
+    }
+    void ConsumeFuel(int vehicleType) override
+    {
+        if (vehicleType >= 0 && vehicleType < 9)
+            ++session.rgnFuelUsed[vehicleType];
+        AGameCalvost::ConsumeFuel(vehicleType);
+    }
+    void DropOil(ACar& car) override
+    {
+        session.Note("oil under " + std::to_string(car.nType));
+        AGameCalvost::DropOil(car);
     }
     int PlayerLost(int player, int reason) override
     {

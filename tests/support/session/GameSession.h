@@ -93,6 +93,11 @@ public:
     // A message line's text (1..3), empty when hidden.
     std::string Line(int line) const;
 
+    // Stands in for the fuel gauges while set: HasFuel by VehicleType.
+    std::function<int(int)> hasFuel;
+    // The fuel units the cars asked for, by VehicleType 0..8.
+    int rgnFuelUsed[9] = {};
+
 private:
     class SessionGame;
     void Observe();

@@ -1,0 +1,84 @@
+// Every starter level played headless by the replay helper: its pushes win
+// it at each difficulty; without them it is lost or stalls.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/session/Replay.h"
+
+namespace {
+
+using vqtest::Outcome;
+using vqtest::Replay;
+using vqtest::ReplayResult;
+using vqtest::SessionSetup;
+
+struct Scenario {
+    int level;
+    int difficulty;
+};
+
+std::string NameOf(const testing::TestParamInfo<Scenario>& info)
+{
+    return "Level" + std::to_string(info.param.level) + "Difficulty" + std::to_string(info.param.difficulty);
+}
+
+class StarterLevel : public testing::TestWithParam<Scenario> {
+protected:
+    // Wins come by about 16 s; a stalled round is given 25.
+    ReplayResult Play(bool withPushes)
+    {
+        SessionSetup setup;
+        setup.difficulty = GetParam().difficulty;
+        Replay replay(setup);
+        const std::string source = vqtest::LevelSourceNames().at(size_t(GetParam().level));
+        const auto pushes = vqtest::ReadPushLines(vqtest::ReadLevelSource(source));
+        EXPECT_FALSE(pushes.empty()) << source << " carries its solution";
+        EXPECT_TRUE(replay.StartLevel(GetParam().level));
+        if (withPushes)
+            replay.Fire(pushes);
+        return replay.Run(CFixed(25));
+    }
+};
+
+TEST_P(StarterLevel, IsWonByItsPushes)
+{
+    const ReplayResult result = Play(true);
+    EXPECT_EQ(Outcome::Won, result.outcome) << vqtest::OutcomeName(result.outcome) << ", reason " << result.reason;
+    EXPECT_GE(result.missilesFired, 1);
+}
+
+TEST_P(StarterLevel, IsNotWonWithoutThem)
+{
+    const ReplayResult result = Play(false);
+    EXPECT_NE(Outcome::Won, result.outcome);
+    EXPECT_EQ(0, result.missilesFired);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, StarterLevel,
+                         testing::Values(Scenario{0, 0}, Scenario{0, 1}, Scenario{0, 2}, Scenario{1, 0},
+                                         Scenario{1, 1}, Scenario{1, 2}, Scenario{2, 0}, Scenario{2, 1},
+                                         Scenario{2, 2}),
+                         NameOf);
+
+TEST(ReplayScript, PushLinesAreReadFromTheLevelText)
+{
+    const auto pushes = vqtest::ReadPushLines(
+        "# push 2.0 296 329 N   cell (1,1)\n"
+        "# push 4.5 412 271 S\n"
+        "#push 1 2 3 N\n"
+        "# push 1.0 10 20 X\n"
+        "push 1.0 10 20 E\n"
+        "# push 0.25 5 6 W\n");
+    ASSERT_EQ(3u, pushes.size());
+    EXPECT_EQ(CFixed(2), pushes[0].time);
+    EXPECT_EQ(296, pushes[0].x);
+    EXPECT_EQ(329, pushes[0].y);
+    EXPECT_EQ(38, pushes[0].key);
+    EXPECT_EQ(CFixed::FromRaw(1152), pushes[1].time);
+    EXPECT_EQ(40, pushes[1].key);
+    EXPECT_EQ(37, pushes[2].key);
+    EXPECT_EQ(CFixed::FromRaw(64), pushes[2].time);
+}
+
+}  // namespace
