@@ -14,10 +14,12 @@ bin=$(dirname "$exe")
 here=$(cd "$(dirname "$0")" && pwd)
 screens=$(cd "$here/../../docs/screens" && pwd)
 screen_size=1024x768
-# The board's part of the client area, scaled to a quarter: a link that is
-# shown or hidden moves the error above 0.03, the launcher or a missile
-# alone above 0.005. The reference pictures are the whole window.
-board_area=280x280+185+145
+# The board's part of the client area between its top and bottom rows,
+# where the level's cars drive only some 6 s into the round, scaled to a
+# quarter: a link that is shown or hidden moves the error above 0.03, the
+# launcher or a missile alone above 0.005. The reference pictures are the
+# whole window.
+board_area=280x200+185+187
 scale=25%
 max_error=0.003
 # shellcheck source=tests/smoke/xvfb.sh
@@ -31,11 +33,12 @@ board_picture() {
 
 # Polls until the board looks like the reference picture $1 (the reveal and
 # the push take a moment), running the rest of the arguments before each look.
+# When updating, the picture is taken $2 seconds after the call.
 check_board() {
-  local reference=$1 error=1 deadline=$((SECONDS + 25))
-  shift
+  local reference=$1 settle=$2 error=1 deadline=$((SECONDS + 25))
+  shift 2
   if [ "${VQ_SMOKE_UPDATE:-0}" = 1 ]; then
-    sleep 5
+    sleep "$settle"
     "$@"
     sleep 1
     import -window "$wid" "$reference" && echo "wrote $reference"
@@ -67,9 +70,19 @@ xdotool mousemove --window "$wid" 300 300 click 1
 # The first push of "First Push": the launcher at layout (296, 329), less
 # the window's origin (3, 13), fired north. The pointer is put there until
 # the game scene runs and its launcher follows.
-check_board "$screens/board-revealed.png" xdotool mousemove --window "$wid" 293 316
+check_board "$screens/board-revealed.png" 5 xdotool mousemove --window "$wid" 293 316
 timeout 10 xdotool windowfocus --sync "$wid" || fail "the window cannot take the keyboard"
-xdotool key Up
-check_board "$screens/board-pushed.png"
+# The flags and the cars come after the reveal, and the launcher fires only
+# once the start countdown has ended, some 4 s into the level: the up arrow
+# goes again every 3 s, longer than a missile takes to flip the cell, until
+# the cell has flipped.
+last_fired=-10
+fire_until_flipped() {
+  if [ $((SECONDS - last_fired)) -ge 3 ]; then
+    xdotool key Up
+    last_fired=$SECONDS
+  fi
+}
+check_board "$screens/board-pushed.png" 1 fire_until_flipped
 finish_with TERM
 echo "PASS: the board revealed on the node grid, a scripted push flips its cell"

@@ -602,7 +602,9 @@ void AGameCalvost::ApplyDistractions()
         pCarMgr->ApplyDistractions();
 }
 
+// No drawbridges yet: nothing keeps a vehicle out of a river.
 int AGameCalvost::IsProtectedByBridge(AVehicle*) const { return 0; }
+// The oil-spill manager lays the spills; until it exists none is dropped.
 void AGameCalvost::DropOil(ACar&) {}
 
 // --- keys ------------------------------------------------------------------

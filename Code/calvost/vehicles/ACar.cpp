@@ -8,8 +8,8 @@
 #include "calvost/vehicles/ASoundSet.h"
 #include "common/CFileMM.h"
 #include "common/CSpriteA.h"
-#include "common/DeleteAndClear.h"
 #include "common/CStatus.h"
+#include "common/DeleteAndClear.h"
 
 namespace {
 
@@ -17,6 +17,7 @@ ASoundSet<ACar::kCarSounds> s_sounds;
 CSpriteArray* s_rgpStrip[ACar::kStrips] = {};
 
 constexpr float kDriveRate = 12.0f;
+constexpr int kWaterRun = 10;  // px a car drives into a river before it sinks
 
 // Frames per second of the wreck strips.
 float WreckRate(ACar::StripKind kind)
@@ -27,7 +28,6 @@ float WreckRate(ACar::StripKind kind)
     default: return 6.0f;  // sinking
     }
 }
-constexpr int kWaterRun = 10;  // px a car drives into a river before it sinks
 
 // The state velocity factors (CFixed raw values).
 const CFixed kSlidFactor = CFixed::FromRaw(204);
