@@ -327,7 +327,8 @@ TEST_F(CarRound, EveryTargetUsesOneFuelUnit)
 TEST_F(CarRound, EveryCarLeavesAtTheRoundReset)
 {
     Play(Board(kStraight, {kRedFromWest, "0305170"}, "01"));
-    // A car standing still on the panel stays in the spec; here it goes too.
+    // Even a car standing still right of the board (x 700) goes, so none
+    // is left over into the next level.
     ACar* parked = Car(1);
     parked->SetX(Px(700));
     parked->Stop();
