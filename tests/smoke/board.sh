@@ -12,7 +12,6 @@ set -uo pipefail
 exe=$(realpath "$1")
 bin=$(dirname "$exe")
 here=$(cd "$(dirname "$0")" && pwd)
-screens=$(cd "$here/../../docs/screens" && pwd)
 screen_size=1024x768
 # The board's part of the client area between its top and bottom rows,
 # where the level's cars drive only some 6 s into the round, scaled to a
@@ -24,6 +23,8 @@ scale=25%
 max_error=0.003
 # shellcheck source=tests/smoke/xvfb.sh
 source "$here/xvfb.sh"
+# shellcheck source=tests/smoke/drive.sh
+source "$here/drive.sh"
 
 # The board's area of the window's picture, scaled, into $1.
 board_picture() {
@@ -61,9 +62,7 @@ check_board() {
   fail "the board differs from $reference (error $error, limit $max_error); it is in $kept"
 }
 
-mkdir -p "$XDG_CONFIG_HOME/vellquorrant"
-printf '[HKLM\\Software\\Orlisca\\Vellquorrant]\n[HKLM\\Software\\Orlisca\\Vellquorrant\\Config]\n%s\n%s\n' \
-  Fullscreen=dword:00000000 FirstTimeRun=dword:00000000 >"$XDG_CONFIG_HOME/vellquorrant/registry.txt"
+store_windowed
 start "$bin"
 sleep 1
 xdotool mousemove --window "$wid" 300 300 click 1

@@ -26,7 +26,6 @@ set -uo pipefail
 exe=$(realpath "$1")
 bin=$(dirname "$exe")
 here=$(cd "$(dirname "$0")" && pwd)
-screens=$(cd "$here/../../docs/screens" && pwd)
 screen_size=1024x768
 # A picture and its reference are compared at one eighth of their size, which
 # averages away the anti-aliasing of text and picture edges; a missing text
@@ -35,6 +34,8 @@ scale=12.5%
 max_error=0.006
 # shellcheck source=tests/smoke/xvfb.sh
 source "$here/xvfb.sh"
+# shellcheck source=tests/smoke/drive.sh
+source "$here/drive.sh"
 
 # Waits up to 20 seconds until a visible window's name matches $1 and prints
 # its id, or with $2 = gone until none does; a search that meets a window
@@ -84,55 +85,12 @@ no_boxes() {
   [ -z "$boxes" ] || fail "a message box is open"
 }
 
-# The error between the window's picture and docs/screens/$1.png, polled
-# until it is below the limit (frames may not be presented yet, fades run).
-check_picture() {
-  local reference=$screens/$1.png error=1 deadline=$((SECONDS + 20))
-  if [ "${VQ_SMOKE_UPDATE:-0}" = 1 ]; then
-    sleep "${2:-8}"
-    import -window "$wid" "$reference" && echo "wrote $reference"
-    return
-  fi
-  convert "$reference" -scale "$scale" "$work/reference.png" || fail "no reference picture $reference"
-  while [ $SECONDS -lt $deadline ]; do
-    import -window "$wid" "$work/shot.png" 2>/dev/null &&
-      convert "$work/shot.png" -scale "$scale" "$work/small.png" || { sleep 0.2; continue; }
-    error=$(compare -metric RMSE "$work/small.png" "$work/reference.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
-    if awk -v e="$error" -v m="$max_error" 'BEGIN { exit !(e != "" && e < m) }'; then
-      echo "picture $1: error $error (limit $max_error)"
-      return
-    fi
-    sleep 0.2
-  done
-  local kept=${TMPDIR:-/tmp}/vellquorrant-smoke-$1.png
-  cp "$work/shot.png" "$kept"
-  fail "the window's picture differs from $reference (error $error, limit $max_error); it is in $kept"
-}
-
-# Keys and clicks for the program's window.
-press() {
-  timeout 10 xdotool windowfocus --sync "$wid" || fail "the window cannot take the keyboard"
-  xdotool key "$@"
-}
-click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
-
 # Skips the intro with a click and waits for the game scene's picture.
 to_game() {
   sleep 1
   click 300 300
   check_picture intro-final 1
   check_picture game 8
-}
-
-# Ends the game through the quit dialog and expects 0.
-quit_by_dialog() {
-  press Escape
-  check_picture quit-dialog
-  press y
-  wait_exit 15 "$app_pid"
-  local code=$?
-  [ $code -eq 124 ] || app_pid=""
-  [ $code -eq 0 ] || fail "the quit dialog's first choice ended the program with $code"
 }
 
 mkdir -p "$work/elsewhere"
@@ -148,7 +106,7 @@ logged 'playing silently' || fail "the sound did not fall back to the silent sin
 finish_with TERM
 
 # The windowed option, as the options scene stores it, after a first run.
-printf '[HKLM\\Software\\Orlisca\\Vellquorrant\\Config]\nFullscreen=dword:00000000\nFirstTimeRun=dword:00000000\n' >>"$store"
+store_windowed
 start "$bin"
 [ "$(client_size)" = 794x575 ] || fail "client area is '$(client_size)', not 794x575"
 no_boxes
