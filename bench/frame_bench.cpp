@@ -43,7 +43,9 @@ int BusiestLevel()
 void BM_GameFrame(benchmark::State& state)
 {
     const int level = BusiestLevel();
-    vqtest::Replay replay;
+    vqtest::SessionSetup painted;
+    painted.drawPixels = true;
+    vqtest::Replay replay(painted);
     if (!replay.StartLevel(level)) {
         state.SkipWithError("the round does not start");
         return;

@@ -343,6 +343,9 @@ struct RenderHooks {
     Caps caps;
     int client_w = 794, client_h = 575;        // headless client size of a window
     DeviceLoss loss = DeviceLoss::None;
+    // Headless devices validate and count every draw but write no pixel:
+    // game runs that only need the drawn actors, not their picture.
+    bool skip_pixels = false;
 };
 RenderHooks& render_hooks();
 

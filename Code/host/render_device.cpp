@@ -31,6 +31,12 @@ test::RenderHooks& hooks()
     return hooks_storage();
 }
 
+}  // namespace
+
+bool detail::pixels_skipped() { return hooks_storage().skip_pixels && is_headless(); }
+
+namespace {
+
 bool contains(const std::vector<Format>& formats, Format f)
 {
     return std::find(formats.begin(), formats.end(), f) != formats.end();
@@ -262,6 +268,8 @@ HResult Device::clear(int n, const Rect* rects, uint32_t flags, uint32_t argb, f
         return D3DERR_INVALIDCALL;
     const bool color = flags & CLEAR_TARGET, depth = flags & CLEAR_ZBUFFER;
     const float zc = std::clamp(std::isnan(z) ? 1.0f : z, 0.0f, 1.0f);
+    if (detail::pixels_skipped())
+        return S_OK;
     const detail::Target t = target();
     if (n == 0)
         detail::fill_rect(t, Rect{0, 0, t.width, t.height}, color, argb, depth, zc);
@@ -352,6 +360,8 @@ HResult Device::draw_triangle_list(VertexBuffer* vb, int first_vertex, int tri_c
     const uint64_t end = (uint64_t(first_vertex) + uint64_t(tri_count) * 3) * sizeof(Vertex);
     if (end > vb->bytes_.size())
         return D3DERR_INVALIDCALL;
+    if (detail::pixels_skipped())
+        return S_OK;
     std::vector<Vertex>& verts = vertex_scratch_;  // the buffer's bytes as vertices
     verts.resize(static_cast<size_t>(tri_count) * 3);
     std::memcpy(verts.data(), vb->bytes_.data() + size_t(first_vertex) * sizeof(Vertex), verts.size() * sizeof(Vertex));

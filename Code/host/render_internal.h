@@ -45,6 +45,8 @@ struct TexelView {
     int width, height;
 };
 
+// A headless device told to write no pixels (see test::RenderHooks).
+bool pixels_skipped();
 // Fills r (clipped) with colour and/or depth.
 void fill_rect(const Target& t, Rect r, bool color, uint32_t argb, bool depth, float z);
 // Blits src of tex with its anchor at (ax, ay); see Sprite::draw.

@@ -40,7 +40,7 @@ HResult Sprite::draw(Texture* tex, const Rect* src, Point3f pos, uint32_t argb, 
     const Rect s = src ? *src : Rect{0, 0, tex->width(), tex->height()};
     const bool visible = s.right > s.left && s.bottom > s.top && pos.z >= 0.0f && pos.z <= 1.0f &&
                          std::isfinite(pos.x) && std::isfinite(pos.y);
-    if (!visible)
+    if (!visible || detail::pixels_skipped())
         return S_OK;
     constexpr float kFar = 1e7f;  // far outside any frame, and safe to convert
     const int ax = static_cast<int>(std::floor(std::clamp(pos.x, -kFar, kFar) + 0.5f));

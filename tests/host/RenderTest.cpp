@@ -120,6 +120,18 @@ TEST_F(RenderTest, SpritesDrawInCallOrderWithLessOrEqualDepth)
     blue->release();
 }
 
+TEST_F(RenderTest, ADeviceThatSkipsPixelsStillChecksEveryCall)
+{
+    host::test::render_hooks().skip_pixels = true;
+    host::Texture* red = MakeTexture(1, 1, host::A8R8G8B8, {0xFFFF0000});
+    Clear(0xFF123456);
+    Draw(red, nullptr, 5, 5, 0.5f);
+    EXPECT_EQ(Px(5, 5), 0xFF000000u);
+    EXPECT_EQ(device->clear(1, nullptr, host::CLEAR_TARGET, 0, 1.0f, 0), host::D3DERR_INVALIDCALL);
+    EXPECT_EQ(sprite->draw(red, nullptr, {5, 5, 0.5f}, 0xFFFFFFFF, 0), host::D3DERR_INVALIDCALL);  // not begun
+    red->release();
+}
+
 TEST_F(RenderTest, SpritesBlendModulateAndDiscardAlphaZero)
 {
     Clear(0xFF204060);

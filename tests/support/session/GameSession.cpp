@@ -11,6 +11,7 @@
 #include "common/CFileMM.h"
 #include "common/CStatus.h"
 #include "host/host.h"
+#include "host/render.h"
 #include "support/OptionsFixture.h"
 #include "support/engine/EngineHarness.h"
 #include "win32/MDevice.h"
@@ -127,6 +128,7 @@ GameSession::GameSession(const SessionSetup& setup) : nStep(setup.step)
 {
     pEngine = std::make_unique<HeadlessEngine>(800, 600, 22, MakeTempDir("session") + "/registry.txt");
     TestScreen& screen = pEngine->Screen();
+    host::test::render_hooks().skip_pixels = !setup.drawPixels;
     pApp = std::make_unique<OptionsApp>();
     pApp->OpenRegistryKey();
     g_pApplication = pApp.get();
@@ -186,6 +188,7 @@ GameSession::~GameSession()
     g_pGame = nullptr;
     g_pStatus = nullptr;
     nLevelCount = 1;
+    host::test::render_hooks().skip_pixels = false;
     pEngine.reset();
 }
 

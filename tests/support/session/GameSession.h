@@ -36,6 +36,9 @@ struct SessionSetup {
     CFixed step = CFixed::FromRaw(8);  // 1/32 s a frame
     // Where the asset container is read from; empty: beside the program.
     std::string assetDir;
+    // Frames are painted (for tests that look at them); game runs only need
+    // the drawn actors and run some twenty times faster without pixels.
+    bool drawPixels = false;
     // Further "Config" values stored before the game starts.
     std::vector<std::pair<std::string, int>> stored;
 };

@@ -82,9 +82,15 @@ Replay::Replay(SessionSetup setup, CFixed step) : session(AtStep(std::move(setup
 
 bool Replay::StartLevel(int level, CFixed limit)
 {
-    actions.clear();
     session.Game().StartLevel(level);
-    const bool started = session.RunUntilPhase(RoundPhase::Running, limit);
+    return AwaitRound(limit);
+}
+
+bool Replay::AwaitRound(CFixed limit)
+{
+    actions.clear();
+    const bool started = session.RunUntil(
+        [this] { return session.Phase() == RoundPhase::Running && !Decided(); }, limit);
     nRoundStart = session.Time();
     return started;
 }

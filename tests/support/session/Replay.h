@@ -55,6 +55,10 @@ public:
     // Starts `level` afresh and runs to the first frame of the running
     // round; false when it does not come within `limit` seconds.
     bool StartLevel(int level, CFixed limit = CFixed(30));
+    // Lets the game go on by itself (after a decided round: to the next or
+    // the same level) to the first frame of its next running round, which
+    // becomes the new round start; false when it does not come in `limit`.
+    bool AwaitRound(CFixed limit = CFixed(30));
     // Game time since the round start.
     CFixed RoundTime() const;
 
