@@ -666,7 +666,6 @@ TEST_F(StatusPanel, AwardsAndTheirLimits)
         {"mud", &AStatusCalvost::AwardMud, 100, 10},
         {"ATV", &AStatusCalvost::AwardAtvLoss, 1000, 25},
         {"motorcycle", &AStatusCalvost::AwardMotorcycle, 0, 0},  // no motorcycles yet: the game answers 0
-        {"train", &AStatusCalvost::AwardTrain, 0, 0},
     };
     for (const AwardCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -688,6 +687,22 @@ TEST_F(StatusPanel, AwardsAndTheirLimits)
             StopSounds();
             p.OnLevelStart(0, 1);  // the next round pays again
         }
+    }
+
+    // A train pays the level's points up to the level's limit in the whole
+    // game: the next round does not pay again.
+    {
+        const LevelRecord& level = Game().GetLevelRecord(0);
+        ASSERT_GT(level.lTrainAwards, 0);
+        p.OnLevelStart(0, 1);
+        const int before = p.GetScore();
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i <= level.lTrainAwards; ++i)
+                p.AwardTrain();
+            p.OnLevelStart(0, 1);
+        }
+        EXPECT_EQ(before + level.lTrainPoints * level.lTrainAwards, p.GetScore());
+        StopSounds();
     }
 
     // Nothing once the round is decided or the game is over.
