@@ -160,8 +160,9 @@ TEST_F(Water, TheBridgeTimetableStartsWithTheLastCarLaunched)
     // The frames the bridge shows in the 7 s after the last car's launch;
     // the red car circles away from the river.
     auto timetable = [&](const char* interval) {
-        Read(HazardBoard(kLowLoop, {kRedIntoLowLoop}).Set("rivers", "1\n013").Set("bridges",
-                                                                                  std::string(interval) + "\n1\n01015"));
+        Read(HazardBoard(kLowLoop, {kRedIntoLowLoop})
+                 .Set("rivers", "1\n013")
+                 .Set("bridges", std::string(interval) + "\n1\n01015"));
         Game().StartLevel(0);
         RunUntil([&] { return Game().AllCarsLaunched() && ACarMgr::pInstance->nPlaced == 1; });
         const int launched = Session().Time();

@@ -54,11 +54,15 @@ TEST(WaterRailAssets, EachFileReadsExactlyItsChunks)
 {
     const PieceFile files[] = {
         {"river", 1, ARiverMgr::LoadAssets, ARiverMgr::FreeAssets, [] { return std::vector{ARiverMgr::GetSound()}; },
-         [] { return std::vector{Strip(ARiver::GetStrip(1)), Strip(ARiver::GetStrip(0)), Picture(ARiverInt::GetPicture())}; }},
+         [] {
+             return std::vector{Strip(ARiver::GetStrip(1)), Strip(ARiver::GetStrip(0)),
+                                Picture(ARiverInt::GetPicture())};
+         }},
         {"bridge_manager", 2, ABridgeMgr::LoadAssets, ABridgeMgr::FreeAssets,
          [] { return std::vector{ABridgeMgr::GetSound(), ABridge::GetSound()}; },
          [] { return std::vector{Strip(ABridge::GetStrip(1)), Strip(ABridge::GetStrip(0))}; }},
-        {"rails_laid", 1, ATrackMgr::LoadAssets, ATrackMgr::FreeAssets, [] { return std::vector{ATrackMgr::GetSound()}; },
+        {"rails_laid", 1, ATrackMgr::LoadAssets, ATrackMgr::FreeAssets,
+         [] { return std::vector{ATrackMgr::GetSound()}; },
          [] {
              return std::vector{Picture(ATrack::GetPicture(1)), Picture(ATrack::GetPicture(0)),
                                 Picture(ATrackInt::GetPicture())};

@@ -1,6 +1,7 @@
 #include "calvost/vehicles/ATrainMgr.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "calvost/level/LevelRecord.h"
 #include "calvost/scenes/AGameCalvost.h"
@@ -47,7 +48,7 @@ void ATrainMgr::SetupRound(const LevelRecord& record)
     nInterval2 = CFixed();
     nInterval = nCountdown = CFixed(record.lTrainInterval);
     nSpeed = record.lTrainSpeed;
-    nCount = std::clamp(record.lRailCount, 0, 4);  // the lines the record holds
+    nCount = std::clamp(record.lRailCount, 0, int(std::size(record.rgRailEntry)));
     nAwardPoints = record.lTrainPoints;
     nAwardLimit = record.lTrainAwards;
 }
