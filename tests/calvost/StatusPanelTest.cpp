@@ -908,8 +908,8 @@ TEST_F(StatusPanel, SolvingEveryLevelThenRevisitTexts)
 {
     Open(Setup(1));
     AStatusCalvost& p = Panel();
-    p.SetLevelState(1, 1, 1);
-    p.SetLevelState(2, 1, 1);
+    for (int level = 1; level < nLevelCount; ++level)
+        p.SetLevelState(level, 1, 1);
     Game().PlayerWon(0);
     EXPECT_EQ("You solved every puzzle on this difficulty level!!  You rock!!", TextOf(p.pMsgEditBox2));
     EXPECT_TRUE(Shown(p.pMsgEditBox2));
@@ -935,7 +935,7 @@ TEST_F(StatusPanel, SolvingEveryLevelThenRevisitTexts)
 
 TEST_F(StatusPanel, TheFinalLevelTextsAfterTheMessageTime)
 {
-    Open(Setup(), 2);
+    Open(Setup(), AGameCalvost::kMaxLevels);  // beyond the shipped levels: the last one
     AStatusCalvost& p = Panel();
     Game().PlayerWon(0);
     EXPECT_EQ(0, p.bFollowUpShown);
