@@ -16,6 +16,7 @@
 #include "calvost/vehicles/ACarMgr.h"
 #include "calvost/vehicles/ATrain.h"
 #include "calvost/vehicles/ATrainMgr.h"
+#include "win32/MSound.h"
 
 namespace {
 
@@ -105,10 +106,13 @@ TEST_F(Rails, TrainsStartOutsideTheBoardAndRunAlongTheirLine)
         {DIR_S, {ColumnLineX(2), -20, 0, 120}},
     };
     std::set<int> seen;
+    ASSERT_NE(nullptr, ATrainMgr::GetHorn());
     for (int sent = 1; sent <= 16; ++sent) {
+        ATrainMgr::GetHorn()->Stop();
         trains.nCountdown = CFixed::FromRaw(4);
         trains.Tick(CFixed::FromRaw(4));
         ASSERT_EQ(sent, trains.nPlaced);
+        EXPECT_EQ(1, ATrainMgr::GetHorn()->IsPlaying()) << "every train sounds the horn";
         ATrain& train = Train((sent - 1) % 4);
         const int heading = int(train.nDirection);
         ASSERT_EQ(1u, starts.count(heading)) << heading;

@@ -15,6 +15,7 @@
 #include "calvost/vehicles/AVehicle.h"
 #include "common/COptions.h"
 #include "common/CSpriteA.h"
+#include "win32/MSound.h"
 
 namespace {
 
@@ -44,8 +45,11 @@ TEST_F(Water, RiversComeAfterTheRevealHalfASecondApartWithTheirCrossings)
     RunUntil([&] { return Game().BoardRevealed() != 0; });
     const int revealed = Session().Time();
     EXPECT_EQ(0, Game().AllRiversPlaced());
+    ASSERT_NE(nullptr, ARiverMgr::GetSound());
+    EXPECT_EQ(0, ARiverMgr::GetSound()->IsPlaying());
     RunUntil([&] { return Rivers().nPlaced == 1; });
     EXPECT_NEAR(128, Session().Time() - revealed, 4) << "0.5 s after the reveal";
+    EXPECT_EQ(1, ARiverMgr::GetSound()->IsPlaying()) << "each river comes with the sound";
     EXPECT_EQ(nullptr, Rivers().rgpCrossing[0]);
     const int first = Session().Time();
     RunUntil([&] { return Rivers().nPlaced == 2; });

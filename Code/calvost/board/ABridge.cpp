@@ -50,7 +50,6 @@ void ABridge::Update(CFixed dt)
 }
 
 void ABridge::SetToggleInterval(CFixed seconds) { s_nToggleInterval = seconds; }
-CFixed ABridge::GetToggleInterval() { return s_nToggleInterval; }
 
 int ABridge::LoadAssets(CScreen* screen, CFileMM* assets)
 {

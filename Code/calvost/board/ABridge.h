@@ -29,7 +29,6 @@ public:
 
     // The interval of every bridge made from now on (0: they stay down).
     static void SetToggleInterval(CFixed seconds);
-    static CFixed GetToggleInterval();
 
     // The bridge sound, then the east-west and the north-south strip. 0,
     // or 68 when the sound failed (the strips still load).
