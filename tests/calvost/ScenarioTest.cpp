@@ -2,8 +2,13 @@
 // it at each difficulty; without them it is lost or stalls.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "calvost/vehicles/ATrain.h"
+#include "calvost/vehicles/ATrainMgr.h"
 #include "support/session/Replay.h"
 
 namespace {
@@ -14,13 +19,28 @@ using vqtest::ReplayResult;
 using vqtest::SessionSetup;
 
 struct Scenario {
-    int level;
+    const char* slug;  // the level source's file name without its number
     int difficulty;
 };
 
+// The level whose source file name ends in "-<slug>.lvl".
+int LevelOf(const std::string& slug)
+{
+    const std::vector<std::string> names = vqtest::LevelSourceNames();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i].ends_with("-" + slug + ".lvl"))
+            return int(i);
+    ADD_FAILURE() << "no level " << slug;
+    return 0;
+}
+
 std::string NameOf(const testing::TestParamInfo<Scenario>& info)
 {
-    return "Level" + std::to_string(info.param.level) + "Difficulty" + std::to_string(info.param.difficulty);
+    std::string name;
+    for (const char* c = info.param.slug; *c; ++c)
+        if (*c != '-')
+            name += c == info.param.slug || c[-1] == '-' ? char(std::toupper(*c)) : *c;
+    return name + "Difficulty" + std::to_string(info.param.difficulty);
 }
 
 class StarterLevel : public testing::TestWithParam<Scenario> {
@@ -31,10 +51,11 @@ protected:
         SessionSetup setup;
         setup.difficulty = GetParam().difficulty;
         Replay replay(setup);
-        const std::string source = vqtest::LevelSourceNames().at(size_t(GetParam().level));
+        const int level = LevelOf(GetParam().slug);
+        const std::string source = vqtest::LevelSourceNames().at(size_t(level));
         const auto pushes = vqtest::ReadPushLines(vqtest::ReadLevelSource(source));
         EXPECT_FALSE(pushes.empty()) << source << " carries its solution";
-        EXPECT_TRUE(replay.StartLevel(GetParam().level));
+        EXPECT_TRUE(replay.StartLevel(level));
         if (withPushes)
             replay.Fire(pushes);
         return replay.Run(CFixed(25));
@@ -56,10 +77,43 @@ TEST_P(StarterLevel, IsNotWonWithoutThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, StarterLevel,
-                         testing::Values(Scenario{0, 0}, Scenario{0, 1}, Scenario{0, 2}, Scenario{1, 0},
-                                         Scenario{1, 1}, Scenario{1, 2}, Scenario{2, 0}, Scenario{2, 1},
-                                         Scenario{2, 2}),
+                         testing::Values(Scenario{"first-push", 0}, Scenario{"first-push", 1},
+                                         Scenario{"first-push", 2}, Scenario{"turn-by-turn", 0},
+                                         Scenario{"turn-by-turn", 1}, Scenario{"turn-by-turn", 2},
+                                         Scenario{"fill-her-up", 0}, Scenario{"fill-her-up", 1},
+                                         Scenario{"fill-her-up", 2}, Scenario{"over-the-river", 0},
+                                         Scenario{"over-the-river", 1}, Scenario{"over-the-river", 2},
+                                         Scenario{"mind-the-train", 0}, Scenario{"mind-the-train", 1},
+                                         Scenario{"mind-the-train", 2}),
                          NameOf);
+
+// The railway level is won by its pushes whichever way its first two
+// trains run: seeds that send each of them east and west are all won.
+TEST(StarterRailway, IsWonForEveryDirectionOfItsFirstTrains)
+{
+    const int level = LevelOf("mind-the-train");
+    const auto pushes = vqtest::ReadPushLines(vqtest::ReadLevelSource(vqtest::LevelSourceNames().at(size_t(level))));
+    std::set<int> headings[2];
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        SessionSetup setup;
+        setup.seed = seed;
+        Replay replay(setup);
+        ASSERT_TRUE(replay.StartLevel(level));
+        replay.Fire(pushes);
+        // The first train comes about 2 s into the round, the second 4 s later.
+        for (int train = 0; train < 2; ++train)
+            replay.At(CFixed(3 + 4 * train), [&headings, train](vqtest::GameSession& s) {
+                ATrainMgr& trains = *s.Game().pTrainMgr;
+                ASSERT_GT(trains.nPlaced, train);
+                headings[train].insert(int(trains.rgpTrain[train]->nDirection));
+            });
+        const ReplayResult result = replay.Run(CFixed(25));
+        EXPECT_EQ(Outcome::Won, result.outcome) << vqtest::OutcomeName(result.outcome) << ", reason " << result.reason;
+    }
+    for (const std::set<int>& seen : headings)
+        EXPECT_EQ((std::set<int>{DIR_E, DIR_W}), seen);
+}
 
 TEST(ReplayScript, PushLinesAreReadFromTheLevelText)
 {

@@ -666,7 +666,6 @@ TEST_F(StatusPanel, AwardsAndTheirLimits)
         {"mud", &AStatusCalvost::AwardMud, 100, 10},
         {"ATV", &AStatusCalvost::AwardAtvLoss, 1000, 25},
         {"motorcycle", &AStatusCalvost::AwardMotorcycle, 0, 0},  // no motorcycles yet: the game answers 0
-        {"train", &AStatusCalvost::AwardTrain, 0, 0},
     };
     for (const AwardCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -688,6 +687,22 @@ TEST_F(StatusPanel, AwardsAndTheirLimits)
             StopSounds();
             p.OnLevelStart(0, 1);  // the next round pays again
         }
+    }
+
+    // A train pays the level's points up to the level's limit in the whole
+    // game: the next round does not pay again.
+    {
+        const LevelRecord& level = Game().GetLevelRecord(0);
+        ASSERT_GT(level.lTrainAwards, 0);
+        p.OnLevelStart(0, 1);
+        const int before = p.GetScore();
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i <= level.lTrainAwards; ++i)
+                p.AwardTrain();
+            p.OnLevelStart(0, 1);
+        }
+        EXPECT_EQ(before + level.lTrainPoints * level.lTrainAwards, p.GetScore());
+        StopSounds();
     }
 
     // Nothing once the round is decided or the game is over.
@@ -893,8 +908,8 @@ TEST_F(StatusPanel, SolvingEveryLevelThenRevisitTexts)
 {
     Open(Setup(1));
     AStatusCalvost& p = Panel();
-    p.SetLevelState(1, 1, 1);
-    p.SetLevelState(2, 1, 1);
+    for (int level = 1; level < nLevelCount; ++level)
+        p.SetLevelState(level, 1, 1);
     Game().PlayerWon(0);
     EXPECT_EQ("You solved every puzzle on this difficulty level!!  You rock!!", TextOf(p.pMsgEditBox2));
     EXPECT_TRUE(Shown(p.pMsgEditBox2));
@@ -920,7 +935,7 @@ TEST_F(StatusPanel, SolvingEveryLevelThenRevisitTexts)
 
 TEST_F(StatusPanel, TheFinalLevelTextsAfterTheMessageTime)
 {
-    Open(Setup(), 2);
+    Open(Setup(), AGameCalvost::kMaxLevels);  // beyond the shipped levels: the last one
     AStatusCalvost& p = Panel();
     Game().PlayerWon(0);
     EXPECT_EQ(0, p.bFollowUpShown);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "calvost/board/ABridgeMgr.h"
 #include "calvost/board/AFlagMgr.h"
+#include "calvost/board/ARiverMgr.h"
+#include "calvost/board/ATrackMgr.h"
 #include "calvost/board/AVellquorr.h"
 #include "calvost/board/AVellquorrMgr.h"
 #include "calvost/scenes/ASceneHelp.h"
@@ -12,6 +15,8 @@
 #include "calvost/scenes/AStatusCalvost.h"
 #include "calvost/vehicles/ACarMgr.h"
 #include "calvost/vehicles/ALauncher.h"
+#include "calvost/vehicles/ATrainMgr.h"
+#include "calvost/vehicles/AVehicle.h"
 #include "common/CActorButton.h"
 #include "common/CActorSprite.h"
 #include "common/CAssetFile.h"
@@ -46,11 +51,29 @@ const CFixed kFirstShuffle = CFixed::FromRaw(51);     // 0.2 s
 const CFixed kShuffleInterval = CFixed::FromRaw(25);
 const CFixed kTableClickDelay = CFixed::FromRaw(51);  // 0.2 s
 
-// Chunks of the files between the cars and the flags whose pieces are not
-// on the board yet, in load order: motorcycles, rivers, drawbridges, stop
-// signs, oil spills, mud, construction pits, gas stations, railway tracks,
-// trains.
-constexpr int kUnbuiltChunks[] = {19, 4, 4, 2, 5, 2, 3, 9, 4, 5};
+// The pieces' parts of asset entry 6 in their fixed order: a file's
+// loader, or the chunk count of a file whose pieces are not on the board
+// yet (skipped).
+struct PieceAssets {
+    int (*load)(CScreen*, CFileMM*);
+    int unbuiltChunks;
+};
+const PieceAssets kPieceAssets[] = {
+    {AVellquorrMgr::LoadAssets, 0},
+    {ACarMgr::LoadAssets, 0},
+    {nullptr, 19},  // motorcycles
+    {ARiverMgr::LoadAssets, 0},
+    {ABridgeMgr::LoadAssets, 0},
+    {nullptr, 2},  // stop signs
+    {nullptr, 5},  // oil spills
+    {nullptr, 2},  // mud
+    {nullptr, 3},  // construction pits
+    {nullptr, 9},  // gas stations
+    {ATrackMgr::LoadAssets, 0},
+    {ATrainMgr::LoadAssets, 0},
+    {AFlagMgr::LoadAssets, 0},
+    {ALauncher::LoadAssets, 0},
+};
 
 constexpr const char* kRoundValues[3] = {"RoundEasy", "RoundChal", "RoundExp"};
 
@@ -186,12 +209,12 @@ int AGameCalvost::LoadAssets()
     note(pLevels->ReadLevelList(*pScreen->pDataMMFile) != 0, kLevelListFailed);
     note(AStatusCalvost::LoadAssets(pScreen, assets) != 0, kPanelFailed);
     // The pieces' parts follow in their fixed order; their results are not tested.
-    AVellquorrMgr::LoadAssets(pScreen, assets);
-    ACarMgr::LoadAssets(pScreen, assets);
-    for (int chunks : kUnbuiltChunks)
-        SkipChunks(assets, chunks);
-    AFlagMgr::LoadAssets(pScreen, assets);
-    ALauncher::LoadAssets(pScreen, assets);
+    for (const PieceAssets& piece : kPieceAssets) {
+        if (piece.load)
+            piece.load(pScreen, assets);
+        else
+            SkipChunks(assets, piece.unbuiltChunks);
+    }
     return result;
 }
 
@@ -200,12 +223,20 @@ int AGameCalvost::Unload()
     pScreen->StopMusic();
     AVellquorrMgr::FreeAssets();
     ACarMgr::FreeAssets();
+    ARiverMgr::FreeAssets();
+    ABridgeMgr::FreeAssets();
+    ATrackMgr::FreeAssets();
+    ATrainMgr::FreeAssets();
     AFlagMgr::FreeAssets();
     ALauncher::FreeAssets();
     ::FreeAssets();
     AVellquorr::SetManager(nullptr);
     DeleteAndClear(pVellquorrMgr);
     DeleteAndClear(pCarMgr);
+    DeleteAndClear(pRiverMgr);
+    DeleteAndClear(pBridgeMgr);
+    DeleteAndClear(pTrackMgr);
+    DeleteAndClear(pTrainMgr);
     DeleteAndClear(pFlagMgr);
     return CGame::Unload();
 }
@@ -216,6 +247,14 @@ void AGameCalvost::SetSfxVolume(float volume)
         AVellquorrMgr::SetSoundVolume(volume);
     if (pCarMgr)
         ACarMgr::SetSoundVolume(volume);
+    if (pRiverMgr)
+        ARiverMgr::SetSoundVolume(volume);
+    if (pBridgeMgr)
+        ABridgeMgr::SetSoundVolume(volume);
+    if (pTrackMgr)
+        ATrackMgr::SetSoundVolume(volume);
+    if (pTrainMgr)
+        ATrainMgr::SetSoundVolume(volume);
     if (pFlagMgr)
         AFlagMgr::SetSoundVolume(volume);
     if (pLauncher)
@@ -236,6 +275,10 @@ void AGameCalvost::CreateObjects()
     AVellquorr::SetManager(pVellquorrMgr);
     AVehicleMgr::SetContext(this, pPanel, pVellquorrMgr);
     pCarMgr = new ACarMgr;
+    pRiverMgr = new ARiverMgr;
+    pBridgeMgr = new ABridgeMgr;
+    pTrackMgr = new ATrackMgr;
+    pTrainMgr = new ATrainMgr;
     pFlagMgr = new AFlagMgr();
     pLauncher = new ALauncher(this, At(630, 300, 200), 0);
     g_pGame = this;
@@ -341,6 +384,14 @@ int AGameCalvost::StartLevel(int level)
     const LevelRecord& record = GetLevelRecord(level);
     if (pVellquorrMgr)
         pVellquorrMgr->SetupRound(record);
+    if (pRiverMgr)
+        pRiverMgr->SetupRound(record);
+    if (pBridgeMgr)
+        pBridgeMgr->SetupRound(record);
+    if (pTrackMgr)
+        pTrackMgr->SetupRound(record);
+    if (pTrainMgr)
+        pTrainMgr->SetupRound(record);
     if (pCarMgr)
         pCarMgr->SetupRound(record);
     if (pFlagMgr)
@@ -411,6 +462,14 @@ void AGameCalvost::TickManagers()
         pVellquorrMgr->Tick(nElapsed);
     if (pCarMgr)
         pCarMgr->Tick(nElapsed);
+    if (pRiverMgr)
+        pRiverMgr->Tick(nElapsed);
+    if (pBridgeMgr)
+        pBridgeMgr->Tick(nElapsed);
+    if (pTrackMgr)
+        pTrackMgr->Tick(nElapsed);
+    if (pTrainMgr)
+        pTrainMgr->Tick(nElapsed);
     if (pFlagMgr)
         pFlagMgr->Tick(nElapsed);
 }
@@ -570,9 +629,9 @@ int AGameCalvost::WinAdvances() const
 // --- questions of the board pieces -----------------------------------------
 
 int AGameCalvost::AllCarsLaunched() const { return !pCarMgr || pCarMgr->AllLaunched(); }
-int AGameCalvost::AllTracksPlaced() const { return 1; }
-int AGameCalvost::AllRiversPlaced() const { return 1; }
-int AGameCalvost::AllBridgesPlaced() const { return 1; }
+int AGameCalvost::AllTracksPlaced() const { return pTrackMgr ? pTrackMgr->AllPlaced() : 1; }
+int AGameCalvost::AllRiversPlaced() const { return pRiverMgr ? pRiverMgr->AllPlaced() : 1; }
+int AGameCalvost::AllBridgesPlaced() const { return pBridgeMgr ? pBridgeMgr->AllPlaced() : 1; }
 int AGameCalvost::AllStopSignsPlaced() const { return 1; }
 int AGameCalvost::AllConstructionPlaced() const { return 1; }
 int AGameCalvost::AllOilSpillsPlaced() const { return 1; }
@@ -595,15 +654,17 @@ int AGameCalvost::CanLaunchCars() const { return 1; }
 int AGameCalvost::GetMissilesFired() const { return pLauncher ? pLauncher->nMissilesFired : 0; }
 int AGameCalvost::GetVisibleLinkCount() const { return pVellquorrMgr ? pVellquorrMgr->CountVisibleLinks() : 0; }
 int AGameCalvost::AwardMotorcycle() { return 0; }
-int AGameCalvost::AwardTrain() { return 0; }
+int AGameCalvost::AwardTrain() { return pTrainMgr ? pTrainMgr->GetAward() : 0; }
 void AGameCalvost::ApplyDistractions()
 {
     if (pCarMgr)
         pCarMgr->ApplyDistractions();
 }
 
-// No drawbridges yet: nothing keeps a vehicle out of a river.
-int AGameCalvost::IsProtectedByBridge(AVehicle*) const { return 0; }
+int AGameCalvost::IsProtectedByBridge(AVehicle* vehicle) const
+{
+    return pBridgeMgr && pBridgeMgr->IsVehicleProtected(vehicle);
+}
 // The oil-spill manager lays the spills; until it exists none is dropped.
 void AGameCalvost::DropOil(ACar&) {}
 

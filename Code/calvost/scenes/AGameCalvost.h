@@ -11,11 +11,15 @@
 #include "calvost/level/ALevelTable.h"
 #include "common/CGame.h"
 
+class ABridgeMgr;
 class ACar;
 class ACarMgr;
 class AFlagMgr;
 class ALauncher;
+class ARiverMgr;
 class AStatusCalvost;
+class ATrackMgr;
+class ATrainMgr;
 class AVehicle;
 class AVellquorrMgr;
 class CActorAnim;
@@ -163,6 +167,10 @@ public:
     AStatusCalvost* pPanel = nullptr;
     AVellquorrMgr* pVellquorrMgr = nullptr;
     ACarMgr* pCarMgr = nullptr;
+    ARiverMgr* pRiverMgr = nullptr;
+    ABridgeMgr* pBridgeMgr = nullptr;
+    ATrackMgr* pTrackMgr = nullptr;
+    ATrainMgr* pTrainMgr = nullptr;
     ALauncher* pLauncher = nullptr;
     AFlagMgr* pFlagMgr = nullptr;
 
