@@ -133,6 +133,8 @@ class Texture {
 public:
     // Only level 0 exists. rect nullptr: the whole texture.
     HResult lock(int level, const Rect* rect, void** bits, int* pitch);
+    // As lock, for reading only: the unlock leaves the expanded copy valid.
+    HResult lock_read(int level, const Rect* rect, const void** bits, int* pitch);
     HResult unlock(int level);
     Format format() const { return pixels_.format; }
     int width() const { return pixels_.width; }
@@ -153,6 +155,7 @@ private:
     mutable bool argb_stale_ = true;
     int refs_ = 1;
     bool locked_ = false;
+    bool writing_ = false;  // the current lock may change texels
 };
 
 class Surface {

@@ -396,8 +396,23 @@ HResult Texture::lock(int level, const Rect* rect, void** bits, int* pitch)
 {
     if (level != 0)
         return D3DERR_INVALIDCALL;
-    argb_stale_ = true;
-    return lock_pixels(pixels_, &locked_, rect, bits, pitch);
+    const HResult hr = lock_pixels(pixels_, &locked_, rect, bits, pitch);
+    if (Succeeded(hr))
+        writing_ = argb_stale_ = true;
+    return hr;
+}
+
+HResult Texture::lock_read(int level, const Rect* rect, const void** bits, int* pitch)
+{
+    if (level != 0 || !bits)
+        return D3DERR_INVALIDCALL;
+    void* p = nullptr;
+    const HResult hr = lock_pixels(pixels_, &locked_, rect, &p, pitch);
+    if (Succeeded(hr)) {
+        writing_ = false;
+        *bits = p;
+    }
+    return hr;
 }
 
 HResult Texture::unlock(int level)
@@ -405,7 +420,7 @@ HResult Texture::unlock(int level)
     if (level != 0 || !locked_)
         return D3DERR_INVALIDCALL;
     locked_ = false;
-    argb_stale_ = true;
+    argb_stale_ |= writing_;
     return S_OK;
 }
 

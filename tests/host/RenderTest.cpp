@@ -249,6 +249,27 @@ TEST_F(RenderTest, TexturesAndSurfacesStartZeroedAndLockInsideThemselves)
     EXPECT_EQ(device->create_texture(8, 8, 1, host::D24S8, &t), host::D3DERR_INVALIDCALL);
 }
 
+// A read lock keeps the expanded copy that drawing reads (a change slipped
+// in behind it stays unseen); a write lock has it made again.
+TEST_F(RenderTest, OnlyAWriteLockMakesTheExpandedTexelsAgain)
+{
+    host::Texture* t = MakeTexture(1, 1, host::A4R4G4B4, {0xF00F});
+    ASSERT_EQ(t->argb()[0], 0xFF0000FFu);
+    const void* seen = nullptr;
+    int pitch = 0;
+    ASSERT_EQ(t->lock_read(0, nullptr, &seen, &pitch), host::S_OK);
+    EXPECT_EQ(t->lock_read(0, nullptr, &seen, &pitch), host::D3DERR_INVALIDCALL);  // already locked
+    const uint16_t behind = 0xFF00;
+    std::memcpy(const_cast<void*>(seen), &behind, 2);
+    ASSERT_EQ(t->unlock(0), host::S_OK);
+    EXPECT_EQ(t->argb()[0], 0xFF0000FFu);
+    void* bits = nullptr;
+    ASSERT_EQ(t->lock(0, nullptr, &bits, &pitch), host::S_OK);
+    ASSERT_EQ(t->unlock(0), host::S_OK);
+    EXPECT_EQ(t->argb()[0], 0xFFFF0000u);
+    t->release();
+}
+
 TEST_F(RenderTest, SurfaceCopiesCheckRectanglesAndFormats)
 {
     host::Surface* s = nullptr;

@@ -173,6 +173,21 @@ TEST_F(MCanvasTest, TheOpaquePixelRuleFollowsTheFormatAndIsTransparentOutsideThe
     EXPECT_EQ(x.IsTransparentAt(0, 0), 1);
 }
 
+// A click over a sprite reads its texels: drawing keeps the texels it
+// expanded (a change slipped in behind the reader stays unseen by it).
+TEST_F(MCanvasTest, AHitTestLeavesTheDrawnTexelsAsTheyWere)
+{
+    Open(16);
+    MTexture t(MakeImage(2, 1, 0xFFFFFFFF));
+    ASSERT_EQ(t.GetFormat(), host::A4R4G4B4);
+    const host::Texture* texture = t.GetTexture();
+    ASSERT_EQ(texture->argb()[0], 0xFFFFFFFFu);
+    auto& stored = const_cast<host::PixelBuffer&>(texture->pixels());
+    stored.words[0] = 0;
+    EXPECT_EQ(t.IsTransparentAt(0, 0), 1);
+    EXPECT_EQ(texture->argb()[0], 0xFFFFFFFFu);
+}
+
 TEST_F(MCanvasTest, AnImageWithoutPixelsBuildsNothing)
 {
     Open(32);
