@@ -155,7 +155,10 @@ bool configure(fluid_settings_t* settings, int rate, int path_type)
     const int effects = path_type == DMUS_APATH_SHARED_STEREOPLUSREVERB ? 1 : 0;
     // The player counts rendered samples instead of wall time, so the
     // music moves only while the mixer renders.
+    // One worker: the mixer asks for small blocks, which an idle pool of
+    // threads per core would only wait on.
     return fluid_settings_setnum(settings, "synth.sample-rate", double(rate)) == FLUID_OK &&
+           fluid_settings_setint(settings, "synth.cpu-cores", 1) == FLUID_OK &&
            fluid_settings_setstr(settings, "player.timing-source", "sample") == FLUID_OK &&
            fluid_settings_setint(settings, "synth.reverb.active", effects) == FLUID_OK &&
            fluid_settings_setint(settings, "synth.chorus.active", effects) == FLUID_OK;
