@@ -107,6 +107,7 @@ void blend_span_sse2(uint32_t* dst, float* zbuf, const uint32_t* src, int n, flo
 {
     const __m128 vz = _mm_set1_ps(z);
     const __m128i zero = _mm_setzero_si128(), below = _mm_set1_epi32(static_cast<int>(alpha_min) - 1);
+    const __m128i full = _mm_set1_epi32(255);
     const __m128i m = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero);
     int i = 0;
     for (; i + 4 <= n; i += 4) {
@@ -123,6 +124,13 @@ void blend_span_sse2(uint32_t* dst, float* zbuf, const uint32_t* src, int n, flo
         if (_mm_movemask_epi8(visible) == 0)
             continue;
         __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+        // Four opaque texels that all pass: blending would give them as they are.
+        const __m128i opaque = _mm_and_si128(visible, _mm_cmpeq_epi32(_mm_srli_epi32(s, 24), full));
+        if (_mm_movemask_epi8(opaque) == 0xFFFF) {
+            _mm_storeu_si128(out, s);
+            _mm_storeu_ps(zbuf + i, vz);
+            continue;
+        }
         const __m128i d = _mm_loadu_si128(out);
         const __m128i mixed = _mm_packus_epi16(blend_lanes(lo, _mm_unpacklo_epi8(d, zero)),
                                                blend_lanes(hi, _mm_unpackhi_epi8(d, zero)));
@@ -154,6 +162,7 @@ __attribute__((target("avx2"))) void blend_span_avx2(uint32_t* dst, float* zbuf,
 {
     const __m256 vz = _mm256_set1_ps(z);
     const __m256i zero = _mm256_setzero_si256(), below = _mm256_set1_epi32(static_cast<int>(alpha_min) - 1);
+    const __m256i full = _mm256_set1_epi32(255);
     const __m256i m = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(colour)), zero);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -170,6 +179,13 @@ __attribute__((target("avx2"))) void blend_span_avx2(uint32_t* dst, float* zbuf,
         if (_mm256_testz_si256(visible, visible))
             continue;
         __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+        // Eight opaque texels that all pass: blending would give them as they are.
+        const __m256i opaque = _mm256_and_si256(visible, _mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), full));
+        if (_mm256_movemask_epi8(opaque) == -1) {
+            _mm256_storeu_si256(out, s);
+            _mm256_storeu_ps(zbuf + i, vz);
+            continue;
+        }
         const __m256i d = _mm256_loadu_si256(out);
         const __m256i mixed = _mm256_packus_epi16(blend_lanes(lo, _mm256_unpacklo_epi8(d, zero)),
                                                   blend_lanes(hi, _mm256_unpackhi_epi8(d, zero)));

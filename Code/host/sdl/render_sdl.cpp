@@ -36,8 +36,10 @@ public:
         if (!fit_texture(w, h))
             return false;
         SDL_UpdateTexture(texture_, nullptr, argb, w * 4);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+        if (!covers_output(w, h)) {  // the letterbox bars
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
         if (SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) != 0)
             return false;
         SDL_RenderPresent(renderer_);
@@ -72,6 +74,13 @@ public:
     void show_cursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
 private:
+    // Whether a frame of w x h fills the whole output, with no bars to clear.
+    bool covers_output(int w, int h)
+    {
+        int ow = 0, oh = 0;
+        return SDL_GetRendererOutputSize(renderer_, &ow, &oh) == 0 && ow == w && oh == h;
+    }
+
     static int refresh_rate(SDL_Window* window)
     {
         SDL_DisplayMode mode;
