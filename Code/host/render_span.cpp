@@ -110,43 +110,67 @@ __attribute__((target("avx2"), always_inline)) inline __m256i blend_lanes(__m256
     return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
 }
 
+// Eight pixels of the span from i; a tail (the last 1 to 7 pixels) reads
+// and writes only the lanes of keep, so short rows such as a glyph's take
+// no scalar steps.
+template <bool Modulate, bool Tail>
+__attribute__((target("avx2"), always_inline)) inline void blend_eight_avx2(uint32_t* dst, float* zbuf,
+                                                                          const uint32_t* src, __m256 vz,
+                                                                          __m256i below, __m256i m, __m256i keep)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i s = Tail ? _mm256_maskload_epi32(reinterpret_cast<const int*>(src), keep)
+                     : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+    __m256i lo = _mm256_unpacklo_epi8(s, zero), hi = _mm256_unpackhi_epi8(s, zero);
+    if (Modulate) {
+        lo = mul8_lanes(lo, m);
+        hi = mul8_lanes(hi, m);
+        s = _mm256_packus_epi16(lo, hi);
+    }
+    const __m256 zb = Tail ? _mm256_maskload_ps(zbuf, keep) : _mm256_loadu_ps(zbuf);
+    __m256i visible = _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_srli_epi32(s, 24), below),
+                                       _mm256_castps_si256(_mm256_cmp_ps(vz, zb, _CMP_LE_OQ)));
+    if (Tail)
+        visible = _mm256_and_si256(visible, keep);
+    if (_mm256_testz_si256(visible, visible))
+        return;
+    auto* out = reinterpret_cast<__m256i*>(dst);
+    const __m256i opaque = _mm256_and_si256(visible, _mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), _mm256_set1_epi32(255)));
+    if (!Tail && _mm256_movemask_epi8(opaque) == -1) {  // blending would give them as they are
+        _mm256_storeu_si256(out, s);
+        _mm256_storeu_ps(zbuf, vz);
+        return;
+    }
+    const __m256i d = Tail ? _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), keep) : _mm256_loadu_si256(out);
+    const __m256i mixed = _mm256_packus_epi16(blend_lanes(lo, _mm256_unpacklo_epi8(d, zero)),
+                                              blend_lanes(hi, _mm256_unpackhi_epi8(d, zero)));
+    const __m256i colours = _mm256_blendv_epi8(d, mixed, visible);
+    const __m256 depths = _mm256_blendv_ps(zb, vz, _mm256_castsi256_ps(visible));
+    if (Tail) {
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), keep, colours);
+        _mm256_maskstore_ps(zbuf, keep, depths);
+    } else {
+        _mm256_storeu_si256(out, colours);
+        _mm256_storeu_ps(zbuf, depths);
+    }
+}
+
 template <bool Modulate>
 __attribute__((target("avx2"))) void blend_span_avx2(uint32_t* dst, float* zbuf, const uint32_t* src, int n,
                                                      float z, uint32_t alpha_min, uint32_t colour)
 {
     const __m256 vz = _mm256_set1_ps(z);
-    const __m256i zero = _mm256_setzero_si256(), below = _mm256_set1_epi32(static_cast<int>(alpha_min) - 1);
-    const __m256i full = _mm256_set1_epi32(255);
-    const __m256i m = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(colour)), zero);
+    const __m256i below = _mm256_set1_epi32(static_cast<int>(alpha_min) - 1);
+    const __m256i m = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(colour)), _mm256_setzero_si256());
+    const __m256i all = _mm256_set1_epi32(-1);
     int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        __m256i lo = _mm256_unpacklo_epi8(s, zero), hi = _mm256_unpackhi_epi8(s, zero);
-        if (Modulate) {
-            lo = mul8_lanes(lo, m);
-            hi = mul8_lanes(hi, m);
-            s = _mm256_packus_epi16(lo, hi);
-        }
-        const __m256 zb = _mm256_loadu_ps(zbuf + i);
-        const __m256i visible = _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_srli_epi32(s, 24), below),
-                                                 _mm256_castps_si256(_mm256_cmp_ps(vz, zb, _CMP_LE_OQ)));
-        if (_mm256_testz_si256(visible, visible))
-            continue;
-        __m256i* out = reinterpret_cast<__m256i*>(dst + i);
-        // Eight opaque texels that all pass: blending would give them as they are.
-        const __m256i opaque = _mm256_and_si256(visible, _mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), full));
-        if (_mm256_movemask_epi8(opaque) == -1) {
-            _mm256_storeu_si256(out, s);
-            _mm256_storeu_ps(zbuf + i, vz);
-            continue;
-        }
-        const __m256i d = _mm256_loadu_si256(out);
-        const __m256i mixed = _mm256_packus_epi16(blend_lanes(lo, _mm256_unpacklo_epi8(d, zero)),
-                                                  blend_lanes(hi, _mm256_unpackhi_epi8(d, zero)));
-        _mm256_storeu_si256(out, _mm256_blendv_epi8(d, mixed, visible));
-        _mm256_storeu_ps(zbuf + i, _mm256_blendv_ps(zb, vz, _mm256_castsi256_ps(visible)));
+    for (; i + 8 <= n; i += 8)
+        blend_eight_avx2<Modulate, false>(dst + i, zbuf + i, src + i, vz, below, m, all);
+    if (i < n) {
+        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lanes);
+        blend_eight_avx2<Modulate, true>(dst + i, zbuf + i, src + i, vz, below, m, keep);
     }
-    blend_span_scalar<Modulate>(dst + i, zbuf + i, src + i, n - i, z, alpha_min, colour);
 }
 #endif
 

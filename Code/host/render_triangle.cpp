@@ -1,8 +1,10 @@
 // Triangles: snapped to sub-pixels, walked by edge functions with the
 // top-left rule, shaded span by span (point or bilinear samples, flat or
 // Gouraud colour, alpha and depth tests, blending). Two triangles that
-// split an axis-aligned rectangle, as text quads do, are drawn as rows.
+// split an axis-aligned rectangle, as text quads do, are drawn as rows, and
+// as blits where their texels map one to one.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -429,43 +431,94 @@ bool is_quad(const Tri& a, const Tri& b, const Setup& s, int64_t r[4])
     return true;
 }
 
-// A text quad whose texels map one to one onto its pixels, at one depth,
-// blended: each row is the blend span straight over the texture row.
-// false when the quad is not such a one.
-bool blit_quad(const Target& t, int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Shader& sh)
-{
-    const Setup& s = sh.s;
-    if (sh.blend_alpha < 0 || !sh.textured || s.linear || !s.flat || s.u.dy != 0 || s.v.dx != 0 || s.z.dy != 0 ||
-        s.u.dx * sh.tex.width != 1.0)
-        return false;
-    const double z = s.eval(s.z, 0, 0);
-    const int64_t u0 = to_fixed16(s.eval(s.u, static_cast<double>(x0), 0) * sh.tex.width) >> 16;
-    const int64_t v0 = to_fixed16(s.eval(s.v, 0, static_cast<double>(y0)) * sh.tex.height);
-    const int64_t dv = to_fixed16(s.v.dy * sh.tex.height);
-    const int64_t v_last = v0 + dv * (y1 - y0 - 1);
-    if (!(z >= 0 && z <= 1) || u0 < 0 || u0 + (x1 - x0) > sh.tex.width || std::min(v0, v_last) < 0 ||
-        (std::max(v0, v_last) >> 16) >= sh.tex.height)
-        return false;
-    const int n = static_cast<int>(x1 - x0);
-    int64_t v = v0;
-    for (int64_t py = y0; py < y1; ++py, v += dv) {
-        const uint32_t* texels = sh.tex.texels + static_cast<size_t>(v >> 16) * sh.tex.width + u0;
-        const size_t at = static_cast<size_t>(py) * t.width + x0;
-        blend_span(t.color + at, t.depth + at, texels, n, static_cast<float>(z), static_cast<uint32_t>(sh.blend_alpha),
-                   s.diffuse);
-    }
-    return true;
-}
-
 // Pixel centres with left <= x < right and top <= y < bottom (sub-pixels).
 void raster_rect(const Target& t, const int64_t r[4], const Shader& sh)
 {
     const int64_t x0 = std::max<int64_t>(ceil_div(r[0], kSub), 0), x1 = std::min<int64_t>(ceil_div(r[2], kSub), t.width);
     const int64_t y0 = std::max<int64_t>(ceil_div(r[1], kSub), 0), y1 = std::min<int64_t>(ceil_div(r[3], kSub), t.height);
-    if (x0 >= x1 || y0 >= y1 || blit_quad(t, x0, y0, x1, y1, sh))
+    if (x0 >= x1 || y0 >= y1)
         return;
     for (int64_t py = y0; py < y1; ++py)
         shade_span(t, sh, py, x0, static_cast<int>(x1 - x0));
+}
+
+// The corners of an axis-aligned rectangle by bit: 1 right, 2 bottom.
+struct Corners {
+    int64_t x[2], y[2];  // sub-pixels, left < right, top < bottom
+    float u[2], v[2];    // texture coordinates at the left/right, top/bottom
+};
+
+// Whether six vertices are two triangles that split one axis-aligned
+// rectangle along a diagonal, with u following x and v following y only,
+// one colour and one depth: the quads text is drawn with.
+bool axis_aligned_quad(const Vertex* v, Corners* c)
+{
+    for (int k = 0; k < 6; ++k)
+        if (!std::isfinite(v[k].x) || !std::isfinite(v[k].y) || v[k].z != v[0].z || v[k].diffuse != v[0].diffuse)
+            return false;
+    int64_t sx[6], sy[6];
+    for (int k = 0; k < 6; ++k) {
+        sx[k] = snap(v[k].x);
+        sy[k] = snap(v[k].y);
+    }
+    c->x[0] = *std::min_element(sx, sx + 6), c->x[1] = *std::max_element(sx, sx + 6);
+    c->y[0] = *std::min_element(sy, sy + 6), c->y[1] = *std::max_element(sy, sy + 6);
+    if (c->x[0] == c->x[1] || c->y[0] == c->y[1])
+        return false;
+    bool seen_u[2] = {}, seen_v[2] = {};
+    int masks[2] = {0, 0};
+    for (int k = 0; k < 6; ++k) {
+        const bool right = sx[k] == c->x[1], bottom = sy[k] == c->y[1];
+        if ((!right && sx[k] != c->x[0]) || (!bottom && sy[k] != c->y[0]))
+            return false;
+        if ((seen_u[right] && c->u[right] != v[k].u) || (seen_v[bottom] && c->v[bottom] != v[k].v))
+            return false;
+        c->u[right] = v[k].u, c->v[bottom] = v[k].v;
+        seen_u[right] = seen_v[bottom] = true;
+        masks[k / 3] |= 1 << (right | bottom << 1);
+    }
+    // Each triangle has three corners, and the ones they lack are opposite.
+    const int missing_a = masks[0] ^ 15, missing_b = masks[1] ^ 15;
+    return std::popcount(unsigned(missing_a)) == 1 && std::popcount(unsigned(missing_b)) == 1 &&
+           std::countr_zero(unsigned(missing_a)) == (std::countr_zero(unsigned(missing_b)) ^ 3);
+}
+
+// A glyph quad: texels one to one along each row, blended in one depth as
+// the blend span does. Drawn as a blit, row by row, with the texel alpha
+// as coverage and no triangle set-up. false: not such a quad, or not with
+// these states (the triangles then draw it).
+bool blit_glyph_quad(const Target& t, const Vertex* v, const RenderState& st)
+{
+    const int threshold = alpha_threshold(st);
+    Corners c;
+    if (!st.tex || st.tex->width() <= 0 || st.tex->height() <= 0 || threshold < 0 || !st.blend || !st.z_enable ||
+        !st.z_write || st.z_func != CMP_LESSEQUAL || !(v[0].z >= 0.0f && v[0].z <= 1.0f) || !axis_aligned_quad(v, &c))
+        return false;
+    const double w = st.tex->width(), h = st.tex->height();
+    const double left = double(c.x[0]) / kSub, top = double(c.y[0]) / kSub;
+    const double du = (double(c.u[1]) - c.u[0]) / (double(c.x[1] - c.x[0]) / kSub);
+    const double dv = (double(c.v[1]) - c.v[0]) / (double(c.y[1] - c.y[0]) / kSub);
+    const bool linear = std::max(1.0, std::fabs(dv * h)) > 1.0 ? st.linear_min : st.linear_mag;
+    if (du * w != 1.0 || linear)
+        return false;
+    const int64_t x0 = std::max<int64_t>(ceil_div(c.x[0], kSub), 0), x1 = std::min<int64_t>(ceil_div(c.x[1], kSub), t.width);
+    const int64_t y0 = std::max<int64_t>(ceil_div(c.y[0], kSub), 0), y1 = std::min<int64_t>(ceil_div(c.y[1], kSub), t.height);
+    if (x0 >= x1 || y0 >= y1)
+        return true;
+    const int64_t u0 = to_fixed16((c.u[0] + du * (double(x0) - left)) * w) >> 16;
+    const int64_t v0 = to_fixed16((c.v[0] + dv * (double(y0) - top)) * h), step = to_fixed16(dv * h);
+    const int64_t v_last = v0 + step * (y1 - y0 - 1);
+    if (u0 < 0 || u0 + (x1 - x0) > st.tex->width() || std::min(v0, v_last) < 0 || (std::max(v0, v_last) >> 16) >= h)
+        return false;
+    const uint32_t* texels = st.tex->argb();
+    const int n = static_cast<int>(x1 - x0);
+    int64_t row = v0;
+    for (int64_t py = y0; py < y1; ++py, row += step) {
+        const size_t at = static_cast<size_t>(py) * t.width + x0;
+        blend_span(t.color + at, t.depth + at, texels + static_cast<size_t>(row >> 16) * st.tex->width() + u0, n,
+                   v[0].z, static_cast<uint32_t>(threshold), v[0].diffuse);
+    }
+    return true;
 }
 
 }  // namespace
@@ -473,6 +526,10 @@ void raster_rect(const Target& t, const int64_t r[4], const Shader& sh)
 void draw_triangles(const Target& t, const Vertex* v, int count, const RenderState& state)
 {
     for (int i = 0; i < count; ++i) {
+        if (i + 1 < count && blit_glyph_quad(t, v + 3 * i, state)) {
+            ++i;
+            continue;
+        }
         Tri a;
         if (!prepare(v + 3 * i, &a))
             continue;

@@ -465,6 +465,64 @@ TEST_F(TriangleTest, PointSamplingMapsTexelsOneToOneAndAlphaTestKeepsDepth)
     device->set_state(host::RenderState{});
 }
 
+// Pairs of triangles drawn in one call, where quads are taken as blits,
+// give the frame and depth of the same triangles drawn one call each.
+TEST_F(TriangleTest, QuadsDrawnAsBlitsMatchTheirTrianglesDrawnAlone)
+{
+    std::vector<uint32_t> texels;
+    for (uint32_t i = 0; i < 64; ++i)
+        texels.push_back((i * 37 % 256) << 24 | (i * 4) << 16 | 0x8040 | i);
+    host::Texture* t = MakeTexture(8, 8, host::A8R8G8B8, texels);
+    host::RenderState st = device->state();
+    st.tex = t;
+    st.alpha_test = true;
+    st.alpha_func = host::CMP_GREATEREQUAL;
+    st.alpha_ref = 8;
+    device->set_state(st);
+    t->release();
+    const float h = 0.5f;
+    auto v = [](float x, float y, float u, float w) { return host::Vertex{x, y, 0.25f, 1, 0xFFFFC080, u, w}; };
+    const host::Vertex a = v(4 - h, 4 - h, 0, 0), b = v(12 - h, 4 - h, 1, 0), c = v(4 - h, 12 - h, 0, 1),
+                       d = v(12 - h, 12 - h, 1, 1);
+    const struct {
+        const char* name;
+        std::vector<host::Vertex> six;
+    } cases[] = {
+        {"a glyph quad", {a, b, c, b, d, c}},
+        {"the other diagonal", {a, b, d, a, d, c}},
+        {"one half twice", {a, b, c, a, b, c}},
+        {"mirrored", {v(4 - h, 4 - h, 1, 0), v(12 - h, 4 - h, 0, 0), v(4 - h, 12 - h, 1, 1), v(12 - h, 4 - h, 0, 0),
+                      v(12 - h, 12 - h, 0, 1), v(4 - h, 12 - h, 1, 1)}},
+        {"off the frame", {v(-3 - h, -2 - h, 0, 0), v(5 - h, -2 - h, 1, 0), v(-3 - h, 6 - h, 0, 1),
+                           v(5 - h, -2 - h, 1, 0), v(5 - h, 6 - h, 1, 1), v(-3 - h, 6 - h, 0, 1)}},
+        {"rows stepped by two", {v(4 - h, 4 - h, 0, 0), v(12 - h, 4 - h, 1, 0), v(4 - h, 8 - h, 0, 1),
+                                 v(12 - h, 4 - h, 1, 0), v(12 - h, 8 - h, 1, 1), v(4 - h, 8 - h, 0, 1)}},
+    };
+    for (const auto& k : cases) {
+        std::vector<uint32_t> frames[2];
+        std::vector<float> depths[2];
+        for (int lone = 0; lone < 2; ++lone) {
+            Clear(0xFF203040);
+            if (lone) {
+                for (size_t i = 0; i < 6; i += 3) {
+                    verts.assign(k.six.begin() + i, k.six.begin() + i + 3);
+                    Flush();
+                }
+            } else {
+                verts = k.six;
+                Flush();
+            }
+            const host::test::FrameView f = host::test::back_buffer();
+            frames[lone].assign(f.pixels, f.pixels + kW * kH);
+            depths[lone].assign(f.depth, f.depth + kW * kH);
+        }
+        EXPECT_EQ(frames[0], frames[1]) << k.name;
+        EXPECT_EQ(depths[0], depths[1]) << k.name;
+        EXPECT_NE(frames[0], std::vector<uint32_t>(kW * kH, 0xFF203040)) << k.name;  // it drew
+    }
+    device->set_state(host::RenderState{});
+}
+
 TEST_F(TriangleTest, DrawingChecksTheSceneAndTheBuffer)
 {
     Quad(0, 0, 4, 4, 0xFFFFFFFF);
