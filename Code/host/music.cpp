@@ -13,6 +13,7 @@
 #include "host/audio_mixer.h"
 #include "host/file.h"
 #include "host/host.h"
+#include "host/host_test.h"
 #include "host/internal.h"
 #include "host/midi_check.h"
 

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/host_test.h"
 #include "host/music.h"
 #include "support/AudioFixtures.h"
 #include "support/TestEnv.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/host_test.h"
 #include "host/render.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SoundFixture.h"
+#include "host/host_test.h"
 #include "support/AudioFixtures.h"
 #include "support/TestEnv.h"
 #include "win32/MFileMMIO.h"
