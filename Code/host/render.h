@@ -229,7 +229,8 @@ public:
     HResult reset(const PresentParams& params);
     HResult begin_scene();
     HResult end_scene();
-    // Shows the frame: SDL texture to the window with vsync; headless,
+    // Shows the frame: SDL texture to the window with vsync (paced to the
+    // refresh where the display cannot be waited for); headless,
     // counted. D3DERR_DEVICELOST while the device is lost.
     HResult present();
     // Fills n rectangles (n 0: the whole frame) of colour and/or depth; the
