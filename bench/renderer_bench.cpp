@@ -1,27 +1,34 @@
 // Renderer benchmark: one seeded scene (a full-screen surface, 300
 // alpha-blended 32 x 32 sprites at mixed depths, 40 lines of text as
 // textured quads, one full-screen alpha fade) drawn by our rasterizer and by
-// SDL2's software renderer in the same process. The two pictures are
-// compared first; then each is timed per frame and the ratio printed.
+// SDL2's software renderer in the same process. Frames of the two alternate,
+// so both meet the same load of a shared machine, and each phase (clear,
+// surface, sprites, text, fade) is timed; the medians per phase and their
+// ratios are printed. The pictures are compared after the first frame and
+// after the last, colours and alpha.
+// Goals: ours at most 0.4 of SDL2's time on the scene, and our text no
+// slower per pixel than our sprites.
 //
-//   renderer_bench [benchmark options]   compare, time, print the ratio
+//   renderer_bench [benchmark options]   compare, time, print the ratios
 //   renderer_bench --show SECONDS [full]  present the scene in an SDL window
 //                                         (full: desktop full screen, letterboxed)
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "host/host.h"
+#include "host/host_test.h"
 #include "host/render.h"
 
 namespace {
@@ -32,6 +39,29 @@ constexpr int kLines = 40, kLineChars = 48;
 constexpr int kGlyphW = 9, kGlyphH = 16, kAtlas = 256, kGlyphs = 95;
 constexpr uint32_t kFadedColour = 0xA0FFFFFF, kYellow = 0xFFFFFF00, kFade = 0x60102040;
 constexpr float kTextDepth = 0.05f, kFadeDepth = 0.001f;
+
+// ---- Phases of a frame ----------------------------------------------------------
+
+enum Phase { kClearPhase, kSurfacePhase, kSpritesPhase, kTextPhase, kFadePhase, kPhases };
+constexpr const char* kPhaseNames[kPhases] = {"clear", "surface", "sprites", "text", "fade"};
+using PhaseTimes = std::array<double, kPhases>;  // microseconds
+
+// Times consecutive phases of one frame.
+class PhaseClock {
+public:
+    explicit PhaseClock(PhaseTimes* out) : out_(out), last_(Now()) {}
+    void Lap(Phase phase)
+    {
+        const auto now = Now();
+        (*out_)[phase] = std::chrono::duration<double, std::micro>(now - last_).count();
+        last_ = now;
+    }
+
+private:
+    static std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }
+    PhaseTimes* out_;
+    std::chrono::steady_clock::time_point last_;
+};
 
 // ---- The scene, made from a seed ---------------------------------------------
 
@@ -178,22 +208,28 @@ public:
             renderer_->release();
     }
 
-    void DrawFrame(const Scene& scene)
+    void DrawFrame(const Scene& scene, PhaseTimes* times)
     {
+        PhaseClock clock(times);
         device_->begin_scene();
         device_->clear(0, nullptr, host::CLEAR_TARGET | host::CLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        clock.Lap(kClearPhase);
         host::Surface* back = nullptr;
         device_->back_buffer(&back);
         device_->update_surface(background_, nullptr, back, {0, 0});
         back->release();
+        clock.Lap(kSurfacePhase);
         sprite_->begin(host::SPRITE_ALPHABLEND);
         for (const SpriteDraw& d : scene.sprites)
             sprite_->draw(images_[d.image], nullptr, {float(d.x), float(d.y), d.z}, d.faded ? kFadedColour : 0xFFFFFFFF, 0);
+        clock.Lap(kSpritesPhase);
         DrawText(scene);
+        clock.Lap(kTextPhase);
         const host::Rect all{0, 0, kW, kH};
         sprite_->draw(fade_, &all, {0, 0, kFadeDepth}, 0xFFFFFFFF, 0);
         sprite_->end();
         device_->end_scene();
+        clock.Lap(kFadePhase);
     }
 
     host::HResult Present() { return device_->present(); }
@@ -305,15 +341,23 @@ public:
         SDL_FreeSurface(target_);
     }
 
-    void DrawFrame(const Scene& scene)
+    // SDL batches its draws: each phase is flushed to be timed.
+    void DrawFrame(const Scene& scene, PhaseTimes* times)
     {
+        PhaseClock clock(times);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
+        SDL_RenderFlush(renderer_);
+        clock.Lap(kClearPhase);
         SDL_RenderCopy(renderer_, background_, nullptr, nullptr);
+        SDL_RenderFlush(renderer_);
+        clock.Lap(kSurfacePhase);
         for (const SpriteDraw& d : scene.sprites) {
             const SDL_Rect dst{d.x, d.y, kSide, kSide};
             SDL_RenderCopy(renderer_, images_[d.image][d.faded], nullptr, &dst);
         }
+        SDL_RenderFlush(renderer_);
+        clock.Lap(kSpritesPhase);
         for (const Line& l : scene.lines) {
             int x = l.x;
             for (char ch : l.text) {
@@ -325,11 +369,14 @@ public:
                 x += kGlyphW + 1;
             }
         }
+        SDL_RenderFlush(renderer_);
+        clock.Lap(kTextPhase);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, kFade >> 16 & 255, kFade >> 8 & 255, kFade & 255, kFade >> 24);
         SDL_RenderFillRect(renderer_, nullptr);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_RenderFlush(renderer_);
+        clock.Lap(kFadePhase);
     }
 
     const SDL_Surface* Target() const { return target_; }
@@ -356,54 +403,102 @@ Scene g_scene;
 Ours g_ours;
 Sdl g_sdl;
 
-// Per-channel agreement of the two frames: largest difference and mean.
-bool Compare(int tolerance)
+// Per-channel agreement of the two frames: largest difference and mean of
+// the colours, which must agree, and of alpha, which is shown: ours blends
+// alpha with the same factors as the colours, as the device does, while
+// SDL2 keeps an opaque destination opaque.
+bool Compare(const char* when, int tolerance)
 {
     const host::test::FrameView ours = host::test::back_buffer();
     const SDL_Surface* sdl = g_sdl.Target();
-    int worst = 0;
-    double sum = 0;
+    int worst[2] = {0, 0};  // colour, alpha
+    double sum[2] = {0, 0};
     for (int y = 0; y < kH; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(sdl->pixels) + y * sdl->pitch);
         for (int x = 0; x < kW; ++x)
-            for (int shift : {0, 8, 16}) {
+            for (int shift : {0, 8, 16, 24}) {
                 const int d = std::abs(int(ours.at(x, y) >> shift & 255) - int(row[x] >> shift & 255));
-                worst = std::max(worst, d);
-                sum += d;
+                const int k = shift == 24;
+                worst[k] = std::max(worst[k], d);
+                sum[k] += d;
             }
     }
-    const double mean = sum / (3.0 * kW * kH);
-    std::printf("pictures: largest channel difference %d, mean %.3f (tolerance %d)\n", worst, mean, tolerance);
-    return worst <= tolerance;
+    const double pixels = double(kW) * kH;
+    std::printf("pictures after the %s frame: largest colour difference %d, mean %.3f (tolerance %d); "
+                "alpha: largest %d, mean %.3f\n",
+                when, worst[0], sum[0] / (3 * pixels), tolerance, worst[1], sum[1] / pixels);
+    return worst[0] <= tolerance;
 }
 
-void BM_OurRasterizer(benchmark::State& state)
+// The phase times of every alternating pair of frames.
+std::vector<std::pair<PhaseTimes, PhaseTimes>> g_frames;
+
+void BM_AlternatingFrames(benchmark::State& state)
 {
-    for (auto _ : state)
-        g_ours.DrawFrame(g_scene);
-}
-BENCHMARK(BM_OurRasterizer)->Unit(benchmark::kMicrosecond);
-
-void BM_Sdl2SoftwareRenderer(benchmark::State& state)
-{
-    for (auto _ : state)
-        g_sdl.DrawFrame(g_scene);
-}
-BENCHMARK(BM_Sdl2SoftwareRenderer)->Unit(benchmark::kMicrosecond);
-
-// Keeps each benchmark's time per frame for the ratio: the median when
-// runs are repeated.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+    for (auto _ : state) {
+        PhaseTimes ours{}, sdl{};
+        g_ours.DrawFrame(g_scene, &ours);
+        g_sdl.DrawFrame(g_scene, &sdl);
+        g_frames.emplace_back(ours, sdl);
     }
-    std::map<std::string, double> times;  // microseconds
-};
+}
+BENCHMARK(BM_AlternatingFrames)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
+// The median of a phase (kPhases: the whole frame) for one renderer.
+double MedianOf(int phase, bool sdl)
+{
+    std::vector<double> v;
+    for (const auto& [o, s] : g_frames) {
+        const PhaseTimes& t = sdl ? s : o;
+        double sum = 0;
+        for (int p = 0; p < kPhases; ++p)
+            sum += t[p];
+        v.push_back(phase == kPhases ? sum : t[phase]);
+    }
+    return Median(v);
+}
+
+// Pixels the sprites and the glyphs of the scene cover (clipped).
+int64_t Covered(int x, int y, int w, int h)
+{
+    const int64_t cw = std::min(x + w, kW) - std::max(x, 0), ch = std::min(y + h, kH) - std::max(y, 0);
+    return cw > 0 && ch > 0 ? cw * ch : 0;
+}
+
+// The ratio of our text's time per pixel to our sprites'.
+double TextPerSpritePixel()
+{
+    int64_t sprites = 0, glyphs = 0;
+    for (const SpriteDraw& d : g_scene.sprites)
+        sprites += Covered(d.x, d.y, kSide, kSide);
+    for (const Line& l : g_scene.lines)
+        for (size_t k = 0; k < l.text.size(); ++k)
+            if (l.text[k] != ' ')
+                glyphs += Covered(l.x + int(k) * (kGlyphW + 1), l.y, kGlyphW, kGlyphH);
+    return (MedianOf(kTextPhase, false) / double(glyphs)) / (MedianOf(kSpritesPhase, false) / double(sprites));
+}
+
+bool Report()
+{
+    std::printf("%zu alternating frames; medians per frame in microseconds:\n", g_frames.size());
+    std::printf("  %-8s %9s %9s %7s\n", "phase", "ours", "SDL2", "ratio");
+    for (int p = 0; p <= kPhases; ++p) {
+        const double o = MedianOf(p, false), s = MedianOf(p, true);
+        std::printf("  %-8s %9.0f %9.0f %7.2f\n", p == kPhases ? "frame" : kPhaseNames[p], o, s, s > 0 ? o / s : 0);
+    }
+    const double ratio = MedianOf(kPhases, false) / MedianOf(kPhases, true), text = TextPerSpritePixel();
+    std::printf("goal ours/SDL2 <= 0.40: %.2f, %s\n", ratio, ratio <= 0.4 ? "met" : "missed");
+    std::printf("goal text per pixel <= sprites per pixel: %.2f of it, %s\n", text, text <= 1.0 ? "met" : "missed");
+    return ratio <= 0.4 && text <= 1.0;
+}
 
 // Presents the scene in a window for a while, for a screenshot.
 int Show(double seconds, bool fullScreen)
@@ -426,7 +521,8 @@ int Show(double seconds, bool fullScreen)
     int frames = 0;
     for (const uint32_t end = SDL_GetTicks() + static_cast<uint32_t>(seconds * 1000); SDL_GetTicks() < end; ++frames) {
         SDL_PumpEvents();
-        g_ours.DrawFrame(g_scene);
+        PhaseTimes unused{};
+        g_ours.DrawFrame(g_scene, &unused);
         if (host::Failed(g_ours.Present()))
             std::fprintf(stderr, "present failed\n");
     }
@@ -453,19 +549,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot set up the renderers: %s\n", SDL_GetError());
         return 1;
     }
-    g_ours.DrawFrame(g_scene);
-    g_sdl.DrawFrame(g_scene);
-    if (!Compare(8)) {
-        std::fprintf(stderr, "the pictures differ\n");
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.times["BM_OurRasterizer"], sdl = reporter.times["BM_Sdl2SoftwareRenderer"];
-    if (ours > 0 && sdl > 0)
-        std::printf("per frame: ours %.0f us, SDL2 software %.0f us, ratio ours/SDL2 %.2f\n", ours, sdl, ours / sdl);
+    PhaseTimes first{};
+    g_ours.DrawFrame(g_scene, &first);
+    g_sdl.DrawFrame(g_scene, &first);
+    bool same = Compare("first", 8);
+    benchmark::RunSpecifiedBenchmarks();
+    same = Compare("last", 8) && same;
+    const bool met = !g_frames.empty() && Report();
     g_sdl.Close();
     g_ours.Close();
     host::shutdown();
-    return 0;
+    if (!same) {
+        std::fprintf(stderr, "the pictures differ\n");
+        return 1;
+    }
+    return met ? 0 : 2;
 }

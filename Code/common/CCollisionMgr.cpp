@@ -82,7 +82,7 @@ public:
         : pTexture(texture), nFormat(texture->GetFormat())
     {
         const ActorRect part = OffsetRect(area, -bounds.left, -bounds.top);
-        view.pBase = static_cast<const uint8_t*>(texture->Lock(whole ? nullptr : &part, &view.nPitch, 0));
+        view.pBase = static_cast<const uint8_t*>(texture->LockForReading(whole ? nullptr : &part, &view.nPitch, 0));
         view.nBytes = MTexture::TexelBytes(nFormat);
         view.nOriginX = whole ? bounds.left : area.left;
         view.nOriginY = whole ? bounds.top : area.top;

@@ -160,7 +160,7 @@ void CEngineApp::Shutdown()
 void CEngineApp::RequestQuit()
 {
     if (pScreen)
-        static_cast<CScreen*>(pScreen)->EndScene(nullptr, 99, 1);
+        static_cast<CScreen*>(pScreen)->EndScene(nullptr, SCENE_END_QUIT, 1);
 }
 
 const char* CEngineApp::GetCompanyName() { return "Orlisca"; }

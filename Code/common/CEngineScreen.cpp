@@ -35,6 +35,6 @@ void CEngineScreen::Tick()
     }
     bSceneChangePending = 0;
     pEndScene = nullptr;
-    if (nEndCode == 99)
+    if (nEndCode == SCENE_END_QUIT)
         Shutdown();
 }

@@ -4,6 +4,13 @@
 
 namespace {
 constexpr const char* kFile = "Code/common/CFileIFF";
+// Report codes: the fixed number each failure is reported by.
+constexpr int kHeaderWriteFailed = 134;  // writing a chunk header failed
+constexpr int kNoChunkToClose = 144;     // closing a chunk with no chunk open
+constexpr int kSizeWriteFailed = 156;    // writing the size of a closed chunk failed
+constexpr int kShortHeader = 189;        // a chunk header shorter than 8 bytes, or past its limit
+constexpr int kNoChunkToLeave = 211;     // leaving a chunk with no chunk entered
+constexpr int kLeaveSeekMissed = 220;    // the seek to the end of the chunk left landed elsewhere
 
 [[noreturn]] void Raise(int line) { throw CFileException(kFile, line); }
 }  // namespace
@@ -76,7 +83,7 @@ void CFileIFF::Descend(ChunkHeader* header)
     const long start = Tell();
     uint32_t raw[2];
     if (host::file_read(hFile, raw, sizeof raw) != long(sizeof raw))
-        Raise(189);
+        Raise(kShortHeader);
     header->nCode = raw[0];
     header->nSize = InFileOrder(raw[1]);
     // The payload must lie inside the parent chunk (or the file, for the
@@ -85,18 +92,18 @@ void CFileIFF::Descend(ChunkHeader* header)
     const int64_t dataEnd = int64_t(start) + 8 + header->nSize;
     const int64_t end = dataEnd + (header->nSize & 1);
     if (dataEnd > limit || end > INT32_MAX)
-        Raise(189);
+        Raise(kShortHeader);
     stChunks.push_back(int32_t(end));
 }
 
 void CFileIFF::Ascend()
 {
     if (stChunks.empty())
-        Raise(211);
+        Raise(kNoChunkToLeave);
     const int32_t end = stChunks.back();
     stChunks.pop_back();
     if (host::file_seek(hFile, end, 0) != end)
-        Raise(220);
+        Raise(kLeaveSeekMissed);
 }
 
 long CFileIFF::GetRemaining()
@@ -110,21 +117,21 @@ void CFileIFF::CreateChunk(uint32_t code, uint32_t size)
 {
     stChunks.push_back(int32_t(Tell()));
     if (Write(&code, 4) != 0)
-        Raise(134);
+        Raise(kHeaderWriteFailed);
     WriteLong(size);
 }
 
 void CFileIFF::CloseChunk()
 {
     if (stChunks.empty())
-        Raise(144);
+        Raise(kNoChunkToClose);
     const long end = Tell();
     const long start = stChunks.back();
     stChunks.pop_back();
     const long length = end - start - 8;
     Seek(start + 4, 0);
     if (WriteLong(uint32_t(length)) != 0)
-        Raise(156);
+        Raise(kSizeWriteFailed);
     Seek(end, 0);
     WritePad(length);
 }

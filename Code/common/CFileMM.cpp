@@ -6,6 +6,11 @@
 
 namespace {
 constexpr const char* kFile = "Code/common/CFileMM";
+// Report codes: the fixed number each failure is reported by.
+constexpr int kNotAnAssetContainer = 84;  // the form code is not the asset container's
+constexpr int kBadEntryTable = 92;        // the first chunk is not a readable entry table
+constexpr int kNoSuchEntry = 152;         // an entry number outside the table
+constexpr int kEntrySeekMissed = 158;     // the seek to an entry landed elsewhere
 
 [[noreturn]] void Raise(int line) { throw CFileException(kFile, line); }
 }  // namespace
@@ -34,20 +39,20 @@ void CFileMM::ReadMap()
 {
     if (nFormCode != CODE_FORM_MM) {
         Close();
-        Raise(84);
+        Raise(kNotAnAssetContainer);
     }
     ChunkHeader map;
     Descend(&map);
     if (map.nCode != CODE_MAP) {
         Close();
-        Raise(92);
+        Raise(kBadEntryTable);
     }
     uint32_t count = 0;
     ReadValue(&count, 4);
     // The table must fit its chunk: this bounds the allocation by the file.
     if (4 + 4 * uint64_t(count) > map.nSize) {
         Close();
-        Raise(92);
+        Raise(kBadEntryTable);
     }
     std::vector<int32_t> offsets(count);
     for (int32_t& offset : offsets)
@@ -59,7 +64,7 @@ void CFileMM::ReadMap()
     for (const int32_t offset : offsets)
         if (offset < first || offset > last) {
             Close();
-            Raise(92);
+            Raise(kBadEntryTable);
         }
     rglEPOffset = std::move(offsets);
     nEntries = int32_t(count);
@@ -68,9 +73,9 @@ void CFileMM::ReadMap()
 long CFileMM::SeekEntry(int n)
 {
     if (n < 0 || n >= nEntries)
-        Raise(152);
+        Raise(kNoSuchEntry);
     const long offset = rglEPOffset[std::size_t(n)];
     if (host::file_seek(hFile, offset, 0) != offset)
-        Raise(158);
+        Raise(kEntrySeekMissed);
     return offset;
 }

@@ -15,12 +15,14 @@
 
 namespace {
 constexpr const char* kFile = "Code/common/CScreen";
+// Report codes: the fixed number each failure is reported by.
+constexpr int kNotASound = 490;        // the next chunk is not a sound
+constexpr int kNotMusic = 545;         // the next chunk is not a piece of music
 constexpr int kLoadFailed = 62;
 constexpr int kMusicFailed = 71;
 constexpr uint32_t kSoundVolumeControl = 128;
 constexpr uint32_t kSegmentBeat = 4096;
 constexpr uint32_t kSegmentSecondary = 128;
-constexpr int kQuitCode = 99;
 constexpr int kOptionOff = -1;
 
 bool StartedFullScreen() { return COptions::bFullscreenAtStart != 0; }
@@ -58,7 +60,7 @@ void CScreen::ReleaseAll()
 CScene* CScreen::EndScene(CScene* scene, int code, int flag)
 {
     // A quit on its way is never replaced by a later request.
-    if (bSceneChangePending && nEndCode == kQuitCode)
+    if (bSceneChangePending && nEndCode == SCENE_END_QUIT)
         return pEndScene;
     nEndCode = code;
     bSceneChangePending = 1;
@@ -105,7 +107,7 @@ int CScreen::OnSetCursor()
     return 1;
 }
 
-void CScreen::OnClose() { EndScene(pScene, kQuitCode, 1); }
+void CScreen::OnClose() { EndScene(pScene, SCENE_END_QUIT, 1); }
 
 void CScreen::OnSize(int width, int height)
 {
@@ -232,7 +234,7 @@ int CScreen::LoadSound(MSound** sound, CFileMM* container)
     ChunkHeader chunk;
     container->Descend(&chunk);
     if (chunk.nCode != CODE_WAVE)
-        throw CFileException(kFile, 490);
+        throw CFileException(kFile, kNotASound);
     // The form inside may not claim the next chunk's bytes as its own.
     host::File* handle = container->GetHandle();
     host::file_set_read_end(handle, container->Tell() + long(chunk.nSize));
@@ -253,7 +255,7 @@ int CScreen::LoadMusic(CFileMM* container)
     ChunkHeader chunk;
     container->Descend(&chunk);
     if (chunk.nCode != CODE_MIDI)
-        throw CFileException(kFile, 545);
+        throw CFileException(kFile, kNotMusic);
     const MResult made = MMusicManager::GetInstance()->LoadSegment(&pMusic, container, 1, 1);
     container->Ascend();
     return made != 0 ? kLoadFailed : 0;

@@ -13,6 +13,9 @@ class CFileMM;
 class MMusicSegment;
 class MSound;
 
+// The scene end code that quits the program.
+inline constexpr int SCENE_END_QUIT = 99;
+
 class CScreen : public MWindow {
 public:
     CScreen() = default;

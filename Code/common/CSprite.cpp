@@ -12,13 +12,16 @@
 
 namespace {
 constexpr const char* kFile = "Code/common/CSprite";
+// Report codes: the fixed number each failure is reported by.
+constexpr int kNotASpriteImage = 72;  // the next chunk is not a sprite image
+constexpr int kNoSpriteMemory = 118;  // allocating a sprite frame failed
 
 template <class T, class... Args>
 T* NewOrRaise(Args&&... args)
 {
     T* made = new (std::nothrow) T(std::forward<Args>(args)...);
     if (!made)
-        throw CMemException(kFile, 118);
+        throw CMemException(kFile, kNoSpriteMemory);
     return made;
 }
 }  // namespace
@@ -37,7 +40,7 @@ CSprite* CSprite::Load(CFileIFF* container, int useTexture)
     ChunkHeader chunk;
     container->Descend(&chunk);
     if (chunk.nCode != CODE_RGBA)
-        throw CFileException(kFile, 72);
+        throw CFileException(kFile, kNotASpriteImage);
     bUseTexture = useTexture;
     // A rejected image leaves no pixels; the canvas then builds nothing and
     // the frame draws nothing.
@@ -61,7 +64,7 @@ CSprite* LoadSprite(CFileIFF* container, int useTexture)
 {
     CSprite* sprite = new (std::nothrow) CSprite;
     if (!sprite)
-        throw CMemException(kFile, 118);
+        throw CMemException(kFile, kNoSpriteMemory);
     try {
         return sprite->Load(container, useTexture);
     } catch (...) {

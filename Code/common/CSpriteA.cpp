@@ -10,6 +10,10 @@
 
 namespace {
 constexpr const char* kFile = "Code/common/CSpriteA";
+// Report codes: the fixed number each failure is reported by.
+constexpr int kNotAStrip = 100;        // the next chunk is not a readable animation strip
+constexpr int kNoStripMemory = 108;    // allocating a strip failed
+constexpr int kNoFrameMemory = 137;    // allocating a frame of a strip failed
 constexpr int kOutOfMemory = 3;
 
 CSprite** NewTable(int64_t slots)
@@ -43,7 +47,7 @@ int CSpriteArray::Load(CFileIFF* container, int32_t count, int useTexture)
         // deletes it once, with every frame stored so far.
         std::unique_ptr<CSprite> frame(new (std::nothrow) CSprite);
         if (!frame)
-            throw CMemException(kFile, 137);
+            throw CMemException(kFile, kNoFrameMemory);
         frame->Load(container, useTexture);
         const int stored = SetFrame(frame.get(), i);
         if (stored != 0)
@@ -100,17 +104,17 @@ CSpriteArray* LoadSpriteArray(CFileIFF* container, int useTexture)
     ChunkHeader chunk;
     container->Descend(&chunk);
     if (chunk.nCode != CODE_ANIM)
-        throw CFileException(kFile, 100);
+        throw CFileException(kFile, kNotAStrip);
     int32_t count = 0;
     if (container->ReadLong(&count) != 4)
-        throw CFileException(kFile, 100);
+        throw CFileException(kFile, kNotAStrip);
     // No strip has more frame slots than its chunk has bytes: a damaged
     // count never asks for a giant table.
     if (count < 0 || count > container->GetRemaining())
-        throw CFileException(kFile, 100);
+        throw CFileException(kFile, kNotAStrip);
     CSpriteArray* strip = new (std::nothrow) CSpriteArray(count);
     if (!strip)
-        throw CMemException(kFile, 108);
+        throw CMemException(kFile, kNoStripMemory);
     int loaded;
     try {
         loaded = strip->Load(container, count, useTexture);

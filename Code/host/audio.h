@@ -68,13 +68,4 @@ HResult sound_get_volume(SoundBuffer* buffer, long* centi_db);
 HResult sound_set_volume(SoundBuffer* buffer, long centi_db);
 void sound_release(SoundBuffer* buffer);
 
-namespace test {
-// Headless: mixes `frames` frames (interleaved at the output's channel
-// count) into out; writes nothing when no mixer exists. Time passes only
-// here.
-void render_audio(int16_t* out, int frames);
-// Takes the buffer away as the system would: stopped, lost, samples gone.
-void lose_sound(SoundBuffer* buffer);
-}  // namespace test
-
 }  // namespace host

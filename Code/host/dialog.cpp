@@ -5,6 +5,7 @@
 
 #include "host/dialog.h"
 #include "host/host.h"
+#include "host/host_test.h"
 #include "host/shell_internal.h"
 
 namespace host {
@@ -15,9 +16,9 @@ std::vector<test::ShownBox>& shown() {
     return boxes;
 }
 
-std::vector<test::FileDialogRequest>& requests()
+std::vector<FileDialogRequest>& requests()
 {
-    static std::vector<test::FileDialogRequest> r;
+    static std::vector<FileDialogRequest> r;
     return r;
 }
 
@@ -134,7 +135,7 @@ FileDialogResult file_dialog(Hwnd owner, bool save, const std::vector<FileFilter
     FileDialogResult result;
     if (detail::termination_pending())
         return result;
-    const test::FileDialogRequest request{save, filters, filter_index, initial_name ? initial_name : "", ofn_flags};
+    const FileDialogRequest request{save, filters, filter_index, initial_name ? initial_name : "", ofn_flags};
     if (is_headless())
         requests().push_back(request);
     const std::optional<std::string> path = detail::shell().choose_file(owner, request);

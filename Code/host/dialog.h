@@ -22,6 +22,15 @@ int message_box(Hwnd owner, const char* text, const char* caption, uint32_t mb_s
 // Display text and pattern (e.g. "Puzzle", "*.puz").
 using FileFilter = std::pair<std::string, std::string>;
 
+// What the file chooser is asked for.
+struct FileDialogRequest {
+    bool save = false;
+    std::vector<FileFilter> filters;
+    int filter_index = 0;
+    std::string initial_name;
+    uint32_t flags = 0;
+};
+
 struct FileDialogResult {
     bool chosen = false;
     std::string path;          // absolute, shorter than 256 bytes

@@ -43,15 +43,4 @@ bool glyph_face_synthetic_bold(const GlyphFace* face);
 // True when fonts of exactly this family are installed.
 bool glyph_family_installed(const char* family);
 
-namespace test {
-// While on, glyph_face_open gives a face with known boxes, for any name:
-// advance em / 2 + (c & 3), cell height em + em / 4, baseline at em; the
-// ink is full coverage inside the cell inset by one pixel, none for the
-// space.
-void stub_glyphs(bool on);
-// Opens the face's regular style and emboldens it synthetically, as
-// glyph_face_open does where no bold face is installed.
-GlyphFace* glyph_face_open_synthetic_bold(const char* face, int em_px);
-}  // namespace test
-
 }  // namespace host

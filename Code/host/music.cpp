@@ -1,5 +1,6 @@
 #include "host/music.h"
 
+#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "host/audio_mixer.h"
 #include "host/file.h"
 #include "host/host.h"
+#include "host/host_test.h"
 #include "host/internal.h"
 #include "host/midi_check.h"
 
@@ -113,8 +115,19 @@ void render_music(void* context, int16_t* out, int frames)
     }
 }
 
+// FluidSynth built with OpenMP loads soundfonts in parallel loops, whose
+// runtime would keep an idle thread per core for the rest of the run; on
+// this (the loading) thread one is enough. Without OpenMP nothing changes.
+void load_on_one_thread()
+{
+    using SetThreads = void (*)(int);
+    if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
+        set(1);
+}
+
 bool load_soundfont(fluid_synth_t* synth)
 {
+    load_on_one_thread();
     std::vector<std::string> candidates = config().soundfonts;
     if (candidates.empty())
         candidates.assign(std::begin(kSystemSoundfonts), std::end(kSystemSoundfonts));
@@ -155,7 +168,10 @@ bool configure(fluid_settings_t* settings, int rate, int path_type)
     const int effects = path_type == DMUS_APATH_SHARED_STEREOPLUSREVERB ? 1 : 0;
     // The player counts rendered samples instead of wall time, so the
     // music moves only while the mixer renders.
+    // One worker: the mixer asks for small blocks, which a pool of threads
+    // would only wait on.
     return fluid_settings_setnum(settings, "synth.sample-rate", double(rate)) == FLUID_OK &&
+           fluid_settings_setint(settings, "synth.cpu-cores", 1) == FLUID_OK &&
            fluid_settings_setstr(settings, "player.timing-source", "sample") == FLUID_OK &&
            fluid_settings_setint(settings, "synth.reverb.active", effects) == FLUID_OK &&
            fluid_settings_setint(settings, "synth.chorus.active", effects) == FLUID_OK;

@@ -48,10 +48,4 @@ void music_free(MusicPiece* piece);
 // music_init.
 void music_shutdown();
 
-namespace test {
-// A piece of any bytes, without the checks of music_make_piece, so a test
-// can play what the synthesizer itself fails on. S_OK or E_OUTOFMEMORY.
-HResult make_unchecked_piece(const void* smf, size_t n, MusicPiece** out);
-}  // namespace test
-
 }  // namespace host

@@ -64,6 +64,14 @@ struct Caps {
     bool square_only = false;
 };
 
+// What the machine's device offers: its texture limits, and the back-buffer
+// and texture formats it does not make. Devices are made and asked by it.
+struct DeviceProfile {
+    Caps caps;
+    std::vector<Format> refused_back_buffers;
+    std::vector<Format> refused_textures;
+};
+
 class Texture;
 class Surface;
 class VertexBuffer;
@@ -133,6 +141,8 @@ class Texture {
 public:
     // Only level 0 exists. rect nullptr: the whole texture.
     HResult lock(int level, const Rect* rect, void** bits, int* pitch);
+    // As lock, for reading only: the unlock leaves the expanded copy valid.
+    HResult lock_read(int level, const Rect* rect, const void** bits, int* pitch);
     HResult unlock(int level);
     Format format() const { return pixels_.format; }
     int width() const { return pixels_.width; }
@@ -153,6 +163,7 @@ private:
     mutable bool argb_stale_ = true;
     int refs_ = 1;
     bool locked_ = false;
+    bool writing_ = false;  // the current lock may change texels
 };
 
 class Surface {
@@ -218,7 +229,8 @@ public:
     HResult reset(const PresentParams& params);
     HResult begin_scene();
     HResult end_scene();
-    // Shows the frame: SDL texture to the window with vsync; headless,
+    // Shows the frame: SDL texture to the window with vsync (paced to the
+    // refresh where the display cannot be waited for); headless,
     // counted. D3DERR_DEVICELOST while the device is lost.
     HResult present();
     // Fills n rectangles (n 0: the whole frame) of colour and/or depth; the
@@ -314,42 +326,3 @@ struct CursorBitmaps {
 bool class_cursor_bitmaps(Hwnd window, CursorBitmaps* out);
 
 }  // namespace host
-
-namespace host::test {
-
-// The current device's frame (the last device made); empty without one.
-struct FrameView {
-    const uint32_t* pixels = nullptr;  // 0xAARRGGBB, rows of width
-    const float* depth = nullptr;
-    int width = 0, height = 0;
-    uint32_t at(int x, int y) const { return pixels[y * width + x]; }
-    float depth_at(int x, int y) const { return depth[y * width + x]; }
-};
-FrameView back_buffer();
-// Frames the current device has presented.
-int presented_frames();
-
-enum class DeviceLoss { None, Lost, NotReset };
-// Drives the current device's cooperative level.
-void set_device_lost(DeviceLoss loss);
-
-// Faults and settings the renderer takes from tests; reset by host::shutdown.
-struct RenderHooks {
-    std::vector<Format> refused_back_buffers;  // create_device refuses these
-    std::vector<Format> refused_textures;      // create_texture refuses these
-    std::vector<Format> device_attempts;       // every create_device format, in order
-    bool fail_display_mode = false;
-    int failing_resets = 0;                    // resets to refuse before one succeeds
-    Caps caps;
-    int client_w = 794, client_h = 575;        // headless client size of a window
-    DeviceLoss loss = DeviceLoss::None;
-    // Headless devices validate and count every draw but write no pixel:
-    // game runs that only need the drawn actors, not their picture.
-    bool skip_pixels = false;
-};
-RenderHooks& render_hooks();
-
-// The current device's cursor; an unset one without a device.
-DeviceCursor device_cursor();
-
-}  // namespace host::test

@@ -1,11 +1,13 @@
 // The renderer's objects: the root, the device with its frame and depth
-// planes, textures, surfaces and vertex buffers, and the test hooks.
+// planes, textures, surfaces and vertex buffers, the device profile and
+// the test hooks.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
 
 #include "host/host.h"
+#include "host/host_test.h"
 #include "host/internal.h"
 #include "host/render_internal.h"
 
@@ -23,12 +25,28 @@ test::RenderHooks& hooks_storage()
     return h;
 }
 
-void reset_hooks() { hooks_storage() = test::RenderHooks{}; }
+DeviceProfile& profile_storage()
+{
+    static DeviceProfile p;
+    return p;
+}
+
+void reset_hooks()
+{
+    hooks_storage() = test::RenderHooks{};
+    profile_storage() = DeviceProfile{};
+}
 
 test::RenderHooks& hooks()
 {
     detail::on_shutdown(reset_hooks);
     return hooks_storage();
+}
+
+const DeviceProfile& profile()
+{
+    detail::on_shutdown(reset_hooks);
+    return profile_storage();
 }
 
 }  // namespace
@@ -125,7 +143,7 @@ bool Renderer::display_mode(DisplayMode* mode)
 
 bool Renderer::check_device_type(Format display, Format back, bool windowed)
 {
-    if (format_bytes(display) == 0 || format_bytes(back) == 0 || contains(hooks().refused_back_buffers, back))
+    if (format_bytes(display) == 0 || format_bytes(back) == 0 || contains(profile().refused_back_buffers, back))
         return false;
     DisplayMode mode{};
     return !windowed || (display_mode(&mode) && mode.format == display);
@@ -139,7 +157,7 @@ Device* Renderer::create_device(const PresentParams& params, HResult* hr)
     Device* device = nullptr;
     if (params.window == 0 || format_bytes(params.format) == 0) {
         result = D3DERR_INVALIDCALL;
-    } else if (contains(h.refused_back_buffers, params.format)) {
+    } else if (contains(profile().refused_back_buffers, params.format)) {
         result = D3DERR_NOTAVAILABLE;
     } else {
         device = new Device;
@@ -198,7 +216,7 @@ detail::Target Device::target()
     return {p.words.data(), depth_.data(), p.width, p.height};
 }
 
-Caps Device::caps() const { return hooks_storage().caps; }
+Caps Device::caps() const { return profile_storage().caps; }
 
 HResult Device::test_cooperative_level()
 {
@@ -292,7 +310,7 @@ HResult Device::create_texture(int w, int h, int levels, Format format, Texture*
     const Caps c = caps();
     if (!out || levels < 0 || w > c.max_texture_w || h > c.max_texture_h || (c.square_only && w != h))
         return D3DERR_INVALIDCALL;
-    if (contains(hooks().refused_textures, format))
+    if (contains(profile().refused_textures, format))
         return D3DERR_NOTAVAILABLE;
     auto* t = new Texture;
     if (!make_pixels(&t->pixels_, w, h, format)) {
@@ -406,8 +424,23 @@ HResult Texture::lock(int level, const Rect* rect, void** bits, int* pitch)
 {
     if (level != 0)
         return D3DERR_INVALIDCALL;
-    argb_stale_ = true;
-    return lock_pixels(pixels_, &locked_, rect, bits, pitch);
+    const HResult hr = lock_pixels(pixels_, &locked_, rect, bits, pitch);
+    if (Succeeded(hr))
+        writing_ = argb_stale_ = true;
+    return hr;
+}
+
+HResult Texture::lock_read(int level, const Rect* rect, const void** bits, int* pitch)
+{
+    if (level != 0 || !bits)
+        return D3DERR_INVALIDCALL;
+    void* p = nullptr;
+    const HResult hr = lock_pixels(pixels_, &locked_, rect, &p, pitch);
+    if (Succeeded(hr)) {
+        writing_ = false;
+        *bits = p;
+    }
+    return hr;
 }
 
 HResult Texture::unlock(int level)
@@ -415,7 +448,7 @@ HResult Texture::unlock(int level)
     if (level != 0 || !locked_)
         return D3DERR_INVALIDCALL;
     locked_ = false;
-    argb_stale_ = true;
+    argb_stale_ |= writing_;
     return S_OK;
 }
 
@@ -510,6 +543,12 @@ int presented_frames() { return g_current ? g_current->presented() : 0; }
 void set_device_lost(DeviceLoss loss) { hooks().loss = loss; }
 
 RenderHooks& render_hooks() { return hooks(); }
+
+DeviceProfile& device_profile()
+{
+    profile();
+    return profile_storage();
+}
 
 DeviceCursor device_cursor() { return g_current ? g_current->cursor() : DeviceCursor{}; }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the renderer: the presentation back ends and the rasterizer's
-// span routines.
+// entry points (blits in render_blit.cpp, triangles in render_triangle.cpp,
+// both ending in the span kernels of render_span.h).
 #include <cstdint>
 #include <memory>
 #include <vector>

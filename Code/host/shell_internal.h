@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "host/dialog.h"
-#include "host/host_test.h"
 #include "host/window.h"
 
 namespace host::detail {
@@ -105,7 +104,7 @@ public:
     // The answer's button id, or -1 when no box can be shown.
     virtual int show_message_box(Hwnd owner, const MessageBoxSpec& spec) = 0;
     // The path the user chose, or nullopt for a cancel.
-    virtual std::optional<std::string> choose_file(Hwnd owner, const test::FileDialogRequest& request) = 0;
+    virtual std::optional<std::string> choose_file(Hwnd owner, const FileDialogRequest& request) = 0;
 };
 
 std::unique_ptr<Shell> make_sdl_shell();       // nullptr when SDL video cannot start
@@ -137,7 +136,7 @@ void note_pointer(Hwnd hwnd, int x, int y);
 // Runs zenity (or a stand-in at exe) for the request: the path it printed,
 // or nullopt when the user cancelled, the program failed or a termination
 // ended it.
-std::optional<std::string> run_chooser(const std::string& exe, const test::FileDialogRequest& request);
+std::optional<std::string> run_chooser(const std::string& exe, const FileDialogRequest& request);
 // Shows the box with zenity (or a stand-in at exe), kept above the X11
 // window attach_to when not 0: the answer's button id (the escape button
 // when the box was closed or a termination ended it), or -1 when the

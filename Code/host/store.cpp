@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/host_test.h"
 #include "host/internal.h"
 
 // File format, one item per line:

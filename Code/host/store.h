@@ -42,10 +42,4 @@ long reg_set_value(HKey key, const char* name, uint32_t type, const void* data, 
 // Removes a value. 0; 2 no such value; 5; 6; 29 not written (nothing changed).
 long reg_delete_value(HKey key, const char* name);
 
-namespace test {
-// The next store rewrite writes and syncs its temporary file, then stops
-// before the rename and fails, as a crash at that moment would.
-void interrupt_next_store_write();
-}  // namespace test
-
 }  // namespace host

@@ -4,6 +4,7 @@
 
 #include "host/clock.h"
 #include "host/host.h"
+#include "host/host_test.h"
 #include "host/input.h"
 #include "host/shell_internal.h"
 

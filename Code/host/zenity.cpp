@@ -20,7 +20,7 @@ namespace {
 // Enough for any path we accept; more is read and thrown away.
 constexpr size_t kMaxAnswer = 4096;
 
-std::vector<std::string> chooser_args(const std::string& exe, const test::FileDialogRequest& r)
+std::vector<std::string> chooser_args(const std::string& exe, const FileDialogRequest& r)
 {
     std::vector<std::string> args{exe, "--file-selection", "--title=" + std::string(r.save ? "Save" : "Open")};
     if (r.save)
@@ -156,7 +156,7 @@ RunEnd run_program(const std::vector<std::string>& args, std::string* out)
 
 }  // namespace
 
-std::optional<std::string> run_chooser(const std::string& exe, const test::FileDialogRequest& request)
+std::optional<std::string> run_chooser(const std::string& exe, const FileDialogRequest& request)
 {
     std::string answer;
     const RunEnd end = run_program(chooser_args(exe, request), &answer);

@@ -8,6 +8,23 @@
 
 namespace {
 constexpr const char* kFile = "Code/win32/MFileMMIO";
+// Report codes: the fixed number each failure is reported by.
+constexpr int kAlreadyOpen = 59;       // a file is already open on this object
+constexpr int kNoHandle = 109;         // opening gave no handle (missing file, or no access)
+constexpr int kNoReadHandle = 117;     // the second opening, for reading, gave no handle
+constexpr int kCloseFailed = 127;      // closing reported an error
+constexpr int kSeekMissed = 157;       // a seek from the beginning landed elsewhere
+constexpr int kShortRead = 177;        // Read got fewer bytes than asked for
+constexpr int kShortReadBytes = 189;   // ReadBytes got fewer bytes than asked for
+constexpr int kReadLongFailed = 256;   // ReadLong met a read error
+constexpr int kWriteFailed = 287;      // Write met a write error
+constexpr int kWriteCheckedFailed = 299;
+constexpr int kWriteStringFailed = 311;
+constexpr int kWriteLongValueFailed = 325;  // the WriteLong of a value and a byte order
+constexpr int kWriteByteFailed = 336;
+constexpr int kWriteShortFailed = 350;
+constexpr int kWriteLongFailed = 364;
+constexpr int kFlushFailed = 374;      // flushing met a write error
 
 [[noreturn]] void Raise(int line) { throw CFileException(kFile, line); }
 
@@ -34,10 +51,10 @@ MResult MFileMMIO::Open(MFileSpec& spec, int mode, int byteOrder)
     if (total >= sizeof path) {
         // A path that does not fit names no file we could open.
         if (hFile)
-            Raise(59);
+            Raise(kAlreadyOpen);
         if (mode == BFILE_EXISTS)
             return MERR_FILE_MISSING;
-        Raise(109);
+        Raise(kNoHandle);
     }
     MStrings text;
     text.Copy(path, spec.szDir);
@@ -50,7 +67,7 @@ MResult MFileMMIO::Open(MFileSpec& spec, int mode, int byteOrder)
 MResult MFileMMIO::Open(char* path, int mode, int byteOrder)
 {
     if (hFile)
-        Raise(59);
+        Raise(kAlreadyOpen);
     SetByteOrder(byteOrder);
     ConvertPath(path);
     switch (mode) {
@@ -60,20 +77,20 @@ MResult MFileMMIO::Open(char* path, int mode, int byteOrder)
     case 7:
         hFile = host::file_open(path, host::FileMode::CreateWrite);
         if (!hFile)
-            Raise(109);
+            Raise(kNoHandle);
         return MRES_OK;
     case 2:
     case 3:
         if (!host::file_exists(path))
-            Raise(109);
+            Raise(kNoHandle);
         hFile = host::file_open(path, host::FileMode::Read);
         if (!hFile)
-            Raise(117);
+            Raise(kNoReadHandle);
         return MRES_OK;
     default:
         hFile = host::file_open(path, host::FileMode::Read);
         if (!hFile)
-            Raise(109);
+            Raise(kNoHandle);
         return MRES_OK;
     }
 }
@@ -87,7 +104,7 @@ MResult MFileMMIO::Close()
     const int rc = host::file_close(hFile);
     hFile = nullptr;
     if (rc != 0)
-        Raise(127);
+        Raise(kCloseFailed);
     return MRES_OK;
 }
 
@@ -96,7 +113,7 @@ long MFileMMIO::Seek(long offset, int origin)
     const int from = origin == 1 || origin == 2 ? origin : 0;
     const long position = host::file_seek(hFile, offset, from);
     if (from == 0 && position != offset)
-        Raise(157);
+        Raise(kSeekMissed);
     return position;
 }
 
@@ -130,15 +147,15 @@ long MFileMMIO::ReadExactly(void* buffer, long n, int raiseLine)
     return got;
 }
 
-long MFileMMIO::Read(void* buffer, long n) { return ReadExactly(buffer, n, 177); }
-long MFileMMIO::ReadBytes(void* buffer, long n) { return ReadExactly(buffer, n, 189); }
+long MFileMMIO::Read(void* buffer, long n) { return ReadExactly(buffer, n, kShortRead); }
+long MFileMMIO::ReadBytes(void* buffer, long n) { return ReadExactly(buffer, n, kShortReadBytes); }
 
 long MFileMMIO::ReadLong(int32_t* value)
 {
     uint32_t raw = 0;
     const long got = host::file_read(hFile, &raw, 4);
     if (got == -1)
-        Raise(256);
+        Raise(kReadLongFailed);
     *value = int32_t(InFileOrder(raw));
     return got;
 }
@@ -173,30 +190,30 @@ uint32_t MFileMMIO::InFileOrder(uint32_t value) const { return bSwap ? Reverse32
 int MFileMMIO::WriteLong(uint32_t value)
 {
     const uint32_t out = InFileOrder(value);
-    return WriteRaw(&out, 4, 364);
+    return WriteRaw(&out, 4, kWriteLongFailed);
 }
 
 int MFileMMIO::WriteLong(int32_t value)
 {
     const uint32_t out = InFileOrder(uint32_t(value));
-    return WriteRaw(&out, 4, 325);
+    return WriteRaw(&out, 4, kWriteLongValueFailed);
 }
 
 int MFileMMIO::WriteShort(uint16_t value)
 {
     const uint16_t out = bSwap ? uint16_t(value >> 8 | value << 8) : value;
-    return WriteRaw(&out, 2, 350);
+    return WriteRaw(&out, 2, kWriteShortFailed);
 }
 
-int MFileMMIO::WriteByte(uint8_t value) { return WriteRaw(&value, 1, 336); }
-int MFileMMIO::Write(const void* buffer, long n) { return WriteRaw(buffer, n, 287); }
-int MFileMMIO::WriteChecked(const void* buffer, long n) { return WriteRaw(buffer, n, 299); }
-int MFileMMIO::WriteString(const char* text) { return WriteRaw(text, long(std::strlen(text)), 311); }
+int MFileMMIO::WriteByte(uint8_t value) { return WriteRaw(&value, 1, kWriteByteFailed); }
+int MFileMMIO::Write(const void* buffer, long n) { return WriteRaw(buffer, n, kWriteFailed); }
+int MFileMMIO::WriteChecked(const void* buffer, long n) { return WriteRaw(buffer, n, kWriteCheckedFailed); }
+int MFileMMIO::WriteString(const char* text) { return WriteRaw(text, long(std::strlen(text)), kWriteStringFailed); }
 
 MResult MFileMMIO::Flush()
 {
     if (host::file_flush(hFile) != 0)
-        Raise(374);
+        Raise(kFlushFailed);
     return MRES_OK;
 }
 

@@ -1,7 +1,9 @@
 #include "win32/MSound.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 using host::HResult;
 
@@ -100,29 +102,49 @@ HResult MSound::FillBuffer(host::SoundBuffer* buffer, int repeat)
     HResult hr = RecoverLostBuffer(buffer, &restored);
     if (host::Failed(hr))
         return hr;
+    hr = KeepSamples();
+    if (host::Failed(hr))
+        return hr;
     void* locked = nullptr;
     uint32_t size = 0;
     hr = host::sound_lock(buffer, 0, dwDSBufferSize, &locked, &size, nullptr, nullptr, 0);
     if (host::Failed(hr))
         return hr;
     auto* bytes = static_cast<uint8_t*>(locked);
-    uint32_t filled = 0;
-    hr = pWaveFile->Reset();
-    if (host::Succeeded(hr))
-        hr = pWaveFile->Read(bytes, size, &filled);
-    while (host::Succeeded(hr) && repeat && filled > 0 && filled < size) {
-        uint32_t more = 0;
-        hr = pWaveFile->Reset();
-        if (host::Succeeded(hr))
-            hr = pWaveFile->Read(bytes + filled, size - filled, &more);
-        if (more == 0)
-            break;
+    const uint32_t have = uint32_t(rgbSamples.size());
+    uint32_t filled = std::min(have, size);
+    std::memcpy(bytes, rgbSamples.data(), filled);
+    while (repeat && have > 0 && filled < size) {
+        const uint32_t more = std::min(have, size - filled);
+        std::memcpy(bytes + filled, rgbSamples.data(), more);
         filled += more;
     }
+    std::memset(bytes + filled, Silence(), size - filled);
+    return host::sound_unlock(buffer, locked, size, nullptr, 0);
+}
+
+HResult MSound::KeepSamples()
+{
+    if (bSamplesKept)
+        return host::S_OK;
+    if (!pWaveFile)
+        return host::E_FAIL;
+    try {
+        rgbSamples.resize(dwDSBufferSize);
+    } catch (const std::bad_alloc&) {
+        return host::E_OUTOFMEMORY;
+    }
+    uint32_t read = 0;
+    HResult hr = pWaveFile->Reset();
     if (host::Succeeded(hr))
-        std::memset(bytes + filled, Silence(), size - filled);
-    const HResult unlocked = host::sound_unlock(buffer, locked, size, nullptr, 0);
-    return host::Failed(hr) ? hr : unlocked;
+        hr = pWaveFile->Read(rgbSamples.data(), dwDSBufferSize, &read);
+    if (host::Failed(hr)) {
+        rgbSamples.clear();
+        return hr;
+    }
+    rgbSamples.resize(read);
+    bSamplesKept = true;
+    return host::S_OK;
 }
 
 HResult MSound::RecoverLostBuffer(host::SoundBuffer* buffer, int* restored)

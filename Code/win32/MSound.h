@@ -1,6 +1,7 @@
 #pragma once
 // One effect: a buffer and its duplicates, all sharing one block of
-// samples, filled from the reader that made them.
+// samples. The samples are read from the reader once, on the first fill,
+// and kept: a refill never touches the file the reader was opened on.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -27,7 +28,7 @@ public:
 
     // Recovers the buffer if lost, then copies the samples into it; the
     // rest is silence, or with bRepeatWavIfBufferLarger the samples again.
-    // S_OK or the failure of the buffer or the reader.
+    // S_OK or the failure of the buffer or (on the first fill) the reader.
     host::HResult FillBuffer(host::SoundBuffer* pBuffer, int bRepeatWavIfBufferLarger);
     // 0 after a successful restore (*pbWasRestored = 1), 1 when the buffer
     // was not lost or is still lost, or a negative result.
@@ -43,9 +44,13 @@ private:
     // Applies op to every buffer: 61 without buffers, 66 when any failed.
     MResult ForEveryBuffer(host::HResult (*op)(host::SoundBuffer*));
     uint8_t Silence() const;
+    // Reads the reader's samples into rgbSamples, once.
+    host::HResult KeepSamples();
 
     std::vector<host::SoundBuffer*> rgpBuffer;
     uint32_t dwDSBufferSize;
     std::unique_ptr<MWaveFile> pWaveFile;
+    std::vector<uint8_t> rgbSamples;
+    bool bSamplesKept = false;
     int bLoop = 0;
 };

@@ -136,6 +136,14 @@ void* MTexture::Lock(const host::Rect* rect, int* pitch, int level)
     return bits;
 }
 
+const void* MTexture::LockForReading(const host::Rect* rect, int* pitch, int level)
+{
+    const void* bits = nullptr;
+    if (!pTexture || host::Failed(pTexture->lock_read(level, rect, &bits, pitch)))
+        return nullptr;
+    return bits;
+}
+
 MResult MTexture::UnLock(int level) { return pTexture ? pTexture->unlock(level) : host::D3DERR_INVALIDCALL; }
 
 int MTexture::IsTransparentAt(int x, int y)
@@ -143,7 +151,7 @@ int MTexture::IsTransparentAt(int x, int y)
     if (x < 0 || y < 0 || x >= nWidth || y >= nHeight)
         return 1;
     int pitch = 0;
-    const auto* bits = static_cast<const uint8_t*>(Lock(nullptr, &pitch, 0));
+    const auto* bits = static_cast<const uint8_t*>(LockForReading(nullptr, &pitch, 0));
     if (!bits)
         return 0;
     int opaque = 0;

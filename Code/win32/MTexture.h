@@ -31,6 +31,8 @@ public:
     MResult Fill16(uint16_t texel);
     // The texels of a level (rect none: all), or none when the lock fails.
     void* Lock(const host::Rect* rect, int* pitch, int level);
+    // As Lock, for reading: drawing keeps its copy of the texels.
+    const void* LockForReading(const host::Rect* rect, int* pitch, int level);
     MResult UnLock(int level);
     // 1 when the image pixel at (x, y) is transparent by the opaque-pixel
     // rule of the format, or lies outside the image; 0 when opaque or when

@@ -73,6 +73,20 @@ TEST_F(LevelList, ReadsTheCountThenEveryLevel)
     EXPECT_EQ(5800, r.table.GetRecord(2).lRoundBonus);
 }
 
+// The count bounds the names, not what the table holds: a table filled
+// with four levels, then counted as three, names no fourth.
+TEST_F(LevelList, NamesNoLevelOnePastTheCountOfAFilledTable)
+{
+    ListRead r(DataContainer({Chunk(CODE_FILE, "4\n"), Chunk(CODE_FILE, LevelNamed("Zero")),
+                              Chunk(CODE_FILE, LevelNamed("One")), Chunk(CODE_FILE, LevelNamed("Two")),
+                              Chunk(CODE_FILE, LevelNamed("Three"))}));
+    ASSERT_EQ(0, r.line) << r.table.GetFaultText();
+    ASSERT_STREQ("Three", r.table.GetLevelName(3));
+    nLevelCount = 3;
+    EXPECT_STREQ("Two", r.table.GetLevelName(2));
+    EXPECT_STREQ("", r.table.GetLevelName(3));
+}
+
 struct ListFault {
     const char* label;
     std::vector<std::string> chunks;

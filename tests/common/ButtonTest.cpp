@@ -7,6 +7,7 @@
 #include "common/CEditBox.h"
 #include "common/CSprite.h"
 #include "common/CSpriteA.h"
+#include "host/host_test.h"
 #include "host/render.h"
 #include "WidgetFixture.h"
 

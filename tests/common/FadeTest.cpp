@@ -7,6 +7,7 @@
 #include "common/CActorSprite.h"
 #include "common/CSprite.h"
 #include "common/CStatus.h"
+#include "host/host_test.h"
 #include "host/render.h"
 #include "win32/MTexture.h"
 #include "WidgetFixture.h"
@@ -140,7 +141,7 @@ TEST(FadeDepth, SixteenBitDisplaysFadeInSixteenSteps)
 TEST(FadeDepth, ATextureOfTheWrongFormatFinishesAtOnce)
 {
     vqtest::HeadlessEngine engine(794, 575, host::R5G6B5);
-    host::test::render_hooks().refused_textures = {host::A4R4G4B4};
+    host::test::device_profile().refused_textures = {host::A4R4G4B4};
     vqtest::LoggingScene scene(&engine.Screen());
     engine.Screen().pScene = &scene;
     engine.Screen().RunFrame(kPeriod32);

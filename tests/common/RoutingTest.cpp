@@ -144,10 +144,11 @@ TEST_F(Routing, HitTestTable)
              t.Actor("far", At(0, 0, 200));
              t.Actor("near", At(5, 5, 100));
          }, 3, 10, 10, 1, {"near:3 10,10"}},
-        {"hidden and far-away actors are passed by", [](Routing& t) {
+        {"hidden actors and actors at the no-mouse depth are passed by", [](Routing& t) {
              t.Actor("back", At(0, 0, 300));
              t.Actor("hidden", At(0, 0, 100))->bHidden = 1;
-             t.Actor("nomouse", At(0, 0, 10000));
+             // Placed in front of "back", then sent to the no-mouse depth.
+             t.Actor("nomouse", At(0, 0, 50))->vPosition.z = DEPTH_NO_MOUSE;
          }, 6, 1, 1, 1, {"back:6 1,1"}},
         {"outside every rectangle reaches the scene", [](Routing& t) {
              t.Actor("a", At(0, 0));

@@ -8,6 +8,7 @@
 #include "common/CCollisionMgr.h"
 #include "common/CScene.h"
 #include "common/CSprite.h"
+#include "host/host_test.h"
 #include "host/render.h"
 #include "support/engine/EngineHarness.h"
 #include "win32/AppTimer.h"

@@ -10,6 +10,7 @@
 #include "common/CActorSlider.h"
 #include "common/CSprite.h"
 #include "common/CSpriteA.h"
+#include "host/host_test.h"
 #include "host/render.h"
 #include "WidgetFixture.h"
 

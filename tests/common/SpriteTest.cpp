@@ -11,6 +11,7 @@
 #include "common/CFileMM.h"
 #include "common/CSprite.h"
 #include "common/CSpriteA.h"
+#include "host/host_test.h"
 #include "host/render.h"
 #include "support/ContainerBuilder.h"
 #include "support/TestEnv.h"
@@ -322,7 +323,7 @@ TEST_F(SpriteTest, OpaquePixelsOfA32BitTexture)
     EXPECT_EQ(0, surface->IsTransparentAt(0, 0, 0, 0)) << "surfaces are opaque everywhere";
     delete surface;
 
-    host::test::render_hooks().refused_textures = {host::A8R8G8B8};
+    host::test::device_profile().refused_textures = {host::A8R8G8B8};
     CSprite* noAlpha = vqtest::MakeSprite(1, 1, {Rgba(0xFFFFFF, 255)});
     EXPECT_EQ(host::X8R8G8B8, noAlpha->pTexture->GetFormat());
     EXPECT_EQ(1, noAlpha->IsTransparentAt(0, 0, 0, 0));
@@ -346,7 +347,7 @@ TEST(SpriteTest16, OpaquePixelsOf16BitTextures)
         {{host::A4R4G4B4, host::A1R5G5B5}, host::R5G6B5, 255, 1},
     };
     for (const Case& c : cases) {
-        host::test::render_hooks().refused_textures = c.refused;
+        host::test::device_profile().refused_textures = c.refused;
         CSprite* sprite = vqtest::MakeSprite(1, 1, {Rgba(0x808080, c.alpha)});
         EXPECT_EQ(c.format, sprite->pTexture->GetFormat());
         EXPECT_EQ(c.transparent, sprite->IsTransparentAt(0, 0, 0, 0)) << c.format << " alpha " << c.alpha;

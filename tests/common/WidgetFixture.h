@@ -9,6 +9,7 @@
 
 #include "common/CScene.h"
 #include "host/glyphs.h"
+#include "host/host_test.h"
 #include "support/engine/EngineHarness.h"
 #include "win32/MDevice.h"
 #include "win32/MFontManager.h"

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "host/audio.h"
+#include "host/host_test.h"
 #include "host/music.h"
 #include "win32/MFileMMIO.h"
 #include "win32/MMusicManager.h"

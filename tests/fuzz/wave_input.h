@@ -11,6 +11,7 @@
 
 #include "host/audio.h"
 #include "host/file.h"
+#include "host/host_test.h"
 #include "win32/MSound.h"
 #include "win32/MSoundManager.h"
 

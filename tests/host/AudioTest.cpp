@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/audio.h"
+#include "host/host_test.h"
 #include "support/AudioFixtures.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/glyphs.h"
+#include "host/host_test.h"
 
 namespace {
 

@@ -3,12 +3,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <future>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "host/host_test.h"
 #include "host/music.h"
 #include "support/AudioFixtures.h"
 #include "support/TestEnv.h"
@@ -306,6 +309,31 @@ TEST_F(Music, ShutdownLeavesPiecesAsSafeHandles)
     EXPECT_FALSE(music_is_playing(piece));
     EXPECT_EQ(DSERR_UNINITIALIZED, music_play(piece, 0));
     EXPECT_EQ(0, vqtest::Peak(Seconds(0.1)));  // not even dither: the synthesizer is gone
+}
+
+// The synthesizer renders and loads its soundfont on the caller's thread:
+// no pool of idle threads (one per core) stays behind.
+TEST(MusicInit, LeavesNoThreadsBehind)
+{
+    const auto threads = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                             std::filesystem::directory_iterator{});
+    };
+    host::Config config = host::default_config();
+    config.headless = true;
+    ASSERT_TRUE(host::init(config));
+    AudioDevice* device = nullptr;
+    ASSERT_EQ(S_OK, audio_create(&device));
+    const auto before = threads();
+    const HResult hr = music_init(device, 64, DMUS_APATH_DYNAMIC_STEREO);
+    const auto after = threads();
+    music_shutdown();
+    audio_release(device);
+    host::shutdown();
+    if (hr == DSERR_NODRIVER)
+        GTEST_SKIP() << "no General MIDI soundfont installed (timgm6mb-soundfont)";
+    ASSERT_EQ(S_OK, hr);
+    EXPECT_EQ(after, before);
 }
 
 TEST(MusicInit, FailsWithoutASoundfont)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/host_test.h"
 #include "host/render.h"
 
 namespace {
@@ -261,6 +262,27 @@ TEST_F(RenderTest, TexturesAndSurfacesStartZeroedAndLockInsideThemselves)
     EXPECT_EQ(device->create_texture(8, 8, 1, host::D24S8, &t), host::D3DERR_INVALIDCALL);
 }
 
+// A read lock keeps the expanded copy that drawing reads (a change slipped
+// in behind it stays unseen); a write lock has it made again.
+TEST_F(RenderTest, OnlyAWriteLockMakesTheExpandedTexelsAgain)
+{
+    host::Texture* t = MakeTexture(1, 1, host::A4R4G4B4, {0xF00F});
+    ASSERT_EQ(t->argb()[0], 0xFF0000FFu);
+    const void* seen = nullptr;
+    int pitch = 0;
+    ASSERT_EQ(t->lock_read(0, nullptr, &seen, &pitch), host::S_OK);
+    EXPECT_EQ(t->lock_read(0, nullptr, &seen, &pitch), host::D3DERR_INVALIDCALL);  // already locked
+    const uint16_t behind = 0xFF00;
+    std::memcpy(const_cast<void*>(seen), &behind, 2);
+    ASSERT_EQ(t->unlock(0), host::S_OK);
+    EXPECT_EQ(t->argb()[0], 0xFF0000FFu);
+    void* bits = nullptr;
+    ASSERT_EQ(t->lock(0, nullptr, &bits, &pitch), host::S_OK);
+    ASSERT_EQ(t->unlock(0), host::S_OK);
+    EXPECT_EQ(t->argb()[0], 0xFFFF0000u);
+    t->release();
+}
+
 TEST_F(RenderTest, SurfaceCopiesCheckRectanglesAndFormats)
 {
     host::Surface* s = nullptr;
@@ -453,6 +475,64 @@ TEST_F(TriangleTest, PointSamplingMapsTexelsOneToOneAndAlphaTestKeepsDepth)
     Flush();
     EXPECT_EQ(Rgb(20, 10), 0u);
     EXPECT_EQ(Rgb(21, 11), 0u);
+    device->set_state(host::RenderState{});
+}
+
+// Pairs of triangles drawn in one call, where quads are taken as blits,
+// give the frame and depth of the same triangles drawn one call each.
+TEST_F(TriangleTest, QuadsDrawnAsBlitsMatchTheirTrianglesDrawnAlone)
+{
+    std::vector<uint32_t> texels;
+    for (uint32_t i = 0; i < 64; ++i)
+        texels.push_back((i * 37 % 256) << 24 | (i * 4) << 16 | 0x8040 | i);
+    host::Texture* t = MakeTexture(8, 8, host::A8R8G8B8, texels);
+    host::RenderState st = device->state();
+    st.tex = t;
+    st.alpha_test = true;
+    st.alpha_func = host::CMP_GREATEREQUAL;
+    st.alpha_ref = 8;
+    device->set_state(st);
+    t->release();
+    const float h = 0.5f;
+    auto v = [](float x, float y, float u, float w) { return host::Vertex{x, y, 0.25f, 1, 0xFFFFC080, u, w}; };
+    const host::Vertex a = v(4 - h, 4 - h, 0, 0), b = v(12 - h, 4 - h, 1, 0), c = v(4 - h, 12 - h, 0, 1),
+                       d = v(12 - h, 12 - h, 1, 1);
+    const struct {
+        const char* name;
+        std::vector<host::Vertex> six;
+    } cases[] = {
+        {"a glyph quad", {a, b, c, b, d, c}},
+        {"the other diagonal", {a, b, d, a, d, c}},
+        {"one half twice", {a, b, c, a, b, c}},
+        {"mirrored", {v(4 - h, 4 - h, 1, 0), v(12 - h, 4 - h, 0, 0), v(4 - h, 12 - h, 1, 1), v(12 - h, 4 - h, 0, 0),
+                      v(12 - h, 12 - h, 0, 1), v(4 - h, 12 - h, 1, 1)}},
+        {"off the frame", {v(-3 - h, -2 - h, 0, 0), v(5 - h, -2 - h, 1, 0), v(-3 - h, 6 - h, 0, 1),
+                           v(5 - h, -2 - h, 1, 0), v(5 - h, 6 - h, 1, 1), v(-3 - h, 6 - h, 0, 1)}},
+        {"rows stepped by two", {v(4 - h, 4 - h, 0, 0), v(12 - h, 4 - h, 1, 0), v(4 - h, 8 - h, 0, 1),
+                                 v(12 - h, 4 - h, 1, 0), v(12 - h, 8 - h, 1, 1), v(4 - h, 8 - h, 0, 1)}},
+    };
+    for (const auto& k : cases) {
+        std::vector<uint32_t> frames[2];
+        std::vector<float> depths[2];
+        for (int lone = 0; lone < 2; ++lone) {
+            Clear(0xFF203040);
+            if (lone) {
+                for (size_t i = 0; i < 6; i += 3) {
+                    verts.assign(k.six.begin() + i, k.six.begin() + i + 3);
+                    Flush();
+                }
+            } else {
+                verts = k.six;
+                Flush();
+            }
+            const host::test::FrameView f = host::test::back_buffer();
+            frames[lone].assign(f.pixels, f.pixels + kW * kH);
+            depths[lone].assign(f.depth, f.depth + kW * kH);
+        }
+        EXPECT_EQ(frames[0], frames[1]) << k.name;
+        EXPECT_EQ(depths[0], depths[1]) << k.name;
+        EXPECT_NE(frames[0], std::vector<uint32_t>(kW * kH, 0xFF203040)) << k.name;  // it drew
+    }
     device->set_state(host::RenderState{});
 }
 

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "host/host.h"
+#include "host/host_test.h"
 #include "host/store.h"
 #include "support/TestEnv.h"
 

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <string>
 
-#include "host/render.h"
+#include "host/host_test.h"
 #include "support/TestEnv.h"
 #include "support/session/Replay.h"
 

@@ -14,6 +14,7 @@
 
 #include "host/audio.h"
 #include "host/host.h"
+#include "host/host_test.h"
 #include "support/ContainerBuilder.h"  // Le32
 #include "support/TestEnv.h"
 

@@ -7,6 +7,7 @@
 
 #include "host/glyphs.h"
 #include "host/host.h"
+#include "host/host_test.h"
 #include "host/render.h"
 #include "host/window.h"
 #include "support/TestEnv.h"
@@ -271,7 +272,7 @@ TEST_F(Fonts, ALostDeviceReleasesTheBuffersAndTheResetRebuildsThem)
 TEST_F(Fonts, AFontWithoutItsTextureFailsInsteadOfDrawingBoxes)
 {
     host::test::stub_glyphs(true);
-    host::test::render_hooks().refused_textures = {host::A4R4G4B4};
+    host::test::device_profile().refused_textures = {host::A4R4G4B4};
     MakeFonts();
     MFont* font = Add("Arial", 16);  // AddFont does not report the failure
     EXPECT_EQ(nullptr, font->pTexture);
@@ -284,8 +285,8 @@ TEST_F(Fonts, AFontWithoutItsTextureFailsInsteadOfDrawingBoxes)
 TEST_F(Fonts, ATextureAboveTheDeviceLimitIsScaledRowsIncluded)
 {
     host::test::stub_glyphs(true);
-    host::test::render_hooks().caps.max_texture_w = 128;
-    host::test::render_hooks().caps.max_texture_h = 128;
+    host::test::device_profile().caps.max_texture_w = 128;
+    host::test::device_profile().caps.max_texture_h = 128;
     MakeFonts();
     // 256 wanted, 128 allowed: scale 0.5 and an 11 px em, so 'A' is 6 x 13
     // texels and is drawn 12 x 26, the row height with it.

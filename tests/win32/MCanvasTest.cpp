@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/host_test.h"
 #include "host/render.h"
 #include "support/TestEnv.h"
 #include "win32/MDevice.h"
@@ -44,7 +45,7 @@ protected:
     static MDevice* Open(int bits, bool windowed = false)
     {
         if (bits == 16)
-            host::test::render_hooks().refused_back_buffers = {host::A8R8G8B8, host::X8R8G8B8, host::A4R4G4B4,
+            host::test::device_profile().refused_back_buffers = {host::A8R8G8B8, host::X8R8G8B8, host::A4R4G4B4,
                                                                host::A1R5G5B5};
         MDevice* d = MDevice::CreateInstance(3);
         EXPECT_EQ(d->CreateDevice(windowed ? 0 : 1, 800, 600), MRES_OK);
@@ -97,7 +98,7 @@ TEST_F(MCanvasTest, ATextureIsPowerOfTwoButReportsTheImageSize)
     EXPECT_EQ(Texel(t, 100, 0), 0u);  // the padding starts zeroed
     EXPECT_EQ(Texel(t, 0, 31), 0u);
 
-    host::test::render_hooks().caps.square_only = true;
+    host::test::device_profile().caps.square_only = true;
     MTexture square(MakeImage(100, 30, 0xFFFFFFFF));
     EXPECT_EQ(square.GetTexture()->width(), 128);
     EXPECT_EQ(square.GetTexture()->height(), 128);
@@ -125,16 +126,16 @@ TEST_F(MCanvasTest, SixteenBitDisplaysPreferAlphaFormats)
     EXPECT_EQ(a.GetFormat(), host::A4R4G4B4);
     EXPECT_EQ(Texel(a, 1, 1), 0xBF70u);
 
-    host::test::render_hooks().refused_textures = {host::A4R4G4B4};
+    host::test::device_profile().refused_textures = {host::A4R4G4B4};
     MTexture b(MakeImage(2, 2, 0xFF0000C0));
     EXPECT_EQ(b.GetFormat(), host::A1R5G5B5);
     EXPECT_EQ(Texel(b, 0, 0), 0xFC00u);
 
-    host::test::render_hooks().refused_textures = {host::A4R4G4B4, host::A1R5G5B5};
+    host::test::device_profile().refused_textures = {host::A4R4G4B4, host::A1R5G5B5};
     MTexture c(MakeImage(2, 2, 0xFF0000C0));
     EXPECT_EQ(c.GetFormat(), MDevice::GetInstance()->GetBackBufferFormat());
 
-    host::test::render_hooks().refused_textures.push_back(static_cast<host::Format>(c.GetFormat()));
+    host::test::device_profile().refused_textures.push_back(static_cast<host::Format>(c.GetFormat()));
     MTexture none(MakeImage(2, 2, 0xFF0000C0));
     EXPECT_EQ(none.GetTexture(), nullptr);
     EXPECT_EQ(none.CreateTexture(2, 2, 1), MERR_CREATE_TEXTURE);
@@ -153,7 +154,7 @@ TEST_F(MCanvasTest, TheOpaquePixelRuleFollowsTheFormatAndIsTransparentOutsideThe
     };
     for (const Case& c : cases) {
         Open(c.bits);
-        host::test::render_hooks().refused_textures = c.refused;
+        host::test::device_profile().refused_textures = c.refused;
         MTexture t(MakeImage(3, 2, 0xFFFFFF00 | c.opaqueAlpha));
         MImage* mixed = MakeImage(3, 2, 0xFFFFFF00 | c.opaqueAlpha);
         mixed->pPixels[4] = 0xFFFFFF00 | c.clearAlpha;  // (1, 1)
@@ -163,14 +164,29 @@ TEST_F(MCanvasTest, TheOpaquePixelRuleFollowsTheFormatAndIsTransparentOutsideThe
         for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {3, 0}, {0, 2}, {100, 100}})
             EXPECT_EQ(t.IsTransparentAt(x, y), 1) << x << "," << y;
         delete MDevice::GetInstance();
-        host::test::render_hooks() = {};
+        host::test::device_profile() = {};
     }
     // A format without alpha is never opaque.
     Open(32, true);
-    host::test::render_hooks().refused_textures = {host::A8R8G8B8};
+    host::test::device_profile().refused_textures = {host::A8R8G8B8};
     MTexture x(MakeImage(2, 2, 0xFFFFFFFF));
     EXPECT_EQ(x.GetFormat(), host::X8R8G8B8);
     EXPECT_EQ(x.IsTransparentAt(0, 0), 1);
+}
+
+// A click over a sprite reads its texels: drawing keeps the texels it
+// expanded (a change slipped in behind the reader stays unseen by it).
+TEST_F(MCanvasTest, AHitTestLeavesTheDrawnTexelsAsTheyWere)
+{
+    Open(16);
+    MTexture t(MakeImage(2, 1, 0xFFFFFFFF));
+    ASSERT_EQ(t.GetFormat(), host::A4R4G4B4);
+    const host::Texture* texture = t.GetTexture();
+    ASSERT_EQ(texture->argb()[0], 0xFFFFFFFFu);
+    auto& stored = const_cast<host::PixelBuffer&>(texture->pixels());
+    stored.words[0] = 0;
+    EXPECT_EQ(t.IsTransparentAt(0, 0), 1);
+    EXPECT_EQ(texture->argb()[0], 0xFFFFFFFFu);
 }
 
 TEST_F(MCanvasTest, AnImageWithoutPixelsBuildsNothing)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/host_test.h"
 #include "host/input.h"
 #include "host/render.h"
 #include "host/window.h"
@@ -65,7 +66,7 @@ TEST_F(MDeviceTest, FullScreenTriesBackBufferFormatsWithAlphaFirst)
     const int bits[] = {32, 32, 16, 16, 16, 16, 16};
     for (size_t i = 0; i < order.size(); ++i) {
         host::test::RenderHooks& hooks = host::test::render_hooks();
-        hooks.refused_back_buffers.assign(order.begin(), order.begin() + i);
+        host::test::device_profile().refused_back_buffers.assign(order.begin(), order.begin() + i);
         hooks.device_attempts.clear();
         MDevice* d = Make(1);
         EXPECT_EQ(d->GetBackBufferFormat(), order[i]);
@@ -75,7 +76,7 @@ TEST_F(MDeviceTest, FullScreenTriesBackBufferFormatsWithAlphaFirst)
         EXPECT_EQ(d->GetBackBufferHeight(), 600);
         delete d;
     }
-    host::test::render_hooks().refused_back_buffers = order;
+    host::test::device_profile().refused_back_buffers = order;
     host::test::render_hooks().device_attempts.clear();
     MDevice* d = MDevice::CreateInstance(hWindow);
     EXPECT_EQ(d->CreateDevice(1, 800, 600), MERR_CREATE_DEVICE);
@@ -85,11 +86,11 @@ TEST_F(MDeviceTest, FullScreenTriesBackBufferFormatsWithAlphaFirst)
 
 TEST_F(MDeviceTest, WindowedUsesTheDesktopFormatAndTheClientSizeInOneAttempt)
 {
-    host::test::render_hooks().refused_back_buffers = {host::X8R8G8B8};
+    host::test::device_profile().refused_back_buffers = {host::X8R8G8B8};
     MDevice* d = MDevice::CreateInstance(hWindow);
     EXPECT_EQ(d->CreateDevice(0, 800, 600), MERR_CREATE_DEVICE);
     EXPECT_EQ(host::test::render_hooks().device_attempts.size(), 1u);
-    host::test::render_hooks().refused_back_buffers.clear();
+    host::test::device_profile().refused_back_buffers.clear();
     ASSERT_EQ(d->CreateDevice(0, 800, 600), MRES_OK);
     EXPECT_EQ(d->GetBackBufferFormat(), host::X8R8G8B8);
     EXPECT_EQ(d->GetBackBufferWidth(), 794);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SoundFixture.h"
+#include "host/host_test.h"
 #include "support/AudioFixtures.h"
 #include "support/TestEnv.h"
 #include "win32/MFileMMIO.h"
@@ -298,6 +299,18 @@ TEST_F(Sound, ALostBufferIsRefilledWhenPlayedWithFocus)
     EXPECT_EQ(MERR_SOUND_PLAY, sound->Play(0));
     host::audio_set_focus(true);
     ASSERT_EQ(MRES_OK, sound->Play(0));
+    EXPECT_EQ(RampValues(0, 10), Left(10));
+}
+
+// The container reads on from where it is: refilling a sound made earlier
+// must not move its handle, nor read whatever the handle points at now.
+TEST_F(Sound, ARefillUsesTheKeptSamplesAndLeavesTheContainerWhereItIs)
+{
+    ASSERT_EQ(host::S_OK, Load(PcmWave(1, 22050, 16, Ramp(40))));
+    ASSERT_EQ(0, container->file.Seek(0, 0));
+    host::test::lose_sound(sound->GetBuffer(0));
+    ASSERT_EQ(MRES_OK, sound->Play(0));
+    EXPECT_EQ(0, container->file.Tell());
     EXPECT_EQ(RampValues(0, 10), Left(10));
 }
 

@@ -8,10 +8,6 @@
 #include "host/input.h"
 #include "win32/MDevice.h"
 
-namespace {
-constexpr int kQuitCode = 99;
-}
-
 AScreenCalvost::AScreenCalvost() : CEngineScreen(host::program_dir().c_str()) {}
 
 CScene* AScreenCalvost::MakeFirstScene() { return new ASceneIntro(this, GetOriginX(), GetOriginY(), 0, 0, 1, 1); }
@@ -66,7 +62,7 @@ void AScreenCalvost::Tick()
         CScreen::Tick();
         return;
     }
-    if (nEndCode == kQuitCode) {
+    if (nEndCode == SCENE_END_QUIT) {
         Quit();
         return;
     }

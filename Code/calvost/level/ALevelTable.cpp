@@ -13,6 +13,10 @@ namespace {
 // The level list is the game scene's: its failures carry the scene's name.
 constexpr const char* kGameFile = "Code/calvost/AGameCalvost";
 constexpr const char* kDataName = "vellquorrdata00.mm";
+// Report codes: the fixed number each failure is reported by.
+constexpr int kNoLevelCount = 748;     // the first chunk is not the level count
+constexpr int kBadLevelCount = 754;    // the level count is unreadable or out of range
+constexpr int kBadLevel = 776;         // a level chunk is missing or refused
 
 [[noreturn]] void Raise(int line) { throw CFileException(kGameFile, line); }
 }  // namespace
@@ -51,18 +55,18 @@ int ALevelTable::ReadLevelList(CFileMM& file)
     ChunkHeader header;
     file.Descend(&header);
     if (header.nCode != CODE_FILE)
-        Raise(748);
+        Raise(kNoLevelCount);
     ALevelText countText;
     const int count =
         countText.Load(file, long(header.nSize)) ? ALevelReader::ReadIntLine(countText) : 0;
     if (count < 1 || count > kMaxLevels)
-        Raise(754);
+        Raise(kBadLevelCount);
     nLevelCount = count;
     file.Ascend();
     for (int i = 0; i < count; ++i) {
         file.Descend(&header);
         if (header.nCode != CODE_FILE)
-            Raise(776);
+            Raise(kBadLevel);
         ReadLevelChunk(file, header, i);
         file.Ascend();
     }
@@ -78,7 +82,7 @@ void ALevelTable::ReadLevelChunk(CFileMM& file, const ChunkHeader& header, int i
     else if (ReadLevel(text, index) == 0)
         return;
     Refuse(kDataName, index);
-    Raise(776);
+    Raise(kBadLevel);
 }
 
 const char* ALevelTable::GetLevelName(int index) const

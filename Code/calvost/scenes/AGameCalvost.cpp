@@ -27,6 +27,7 @@
 #include "common/CSprite.h"
 #include "common/CSpriteA.h"
 #include "common/DeleteAndClear.h"
+#include "host/winapi.h"
 #include "win32/MFileSpec.h"
 #include "win32/MMessageDialog.h"
 #include "win32/MOpenDialog.h"
@@ -121,7 +122,7 @@ CFixVector At(int x, int y, int z) { return CFixVector(CFixed(x), CFixed(y), CFi
 bool IsPanelKey(int key)
 {
     switch (key) {
-    case 16: case 45: case '7': case '8': case '9': case 96:
+    case host::VK_SHIFT: case host::VK_INSERT: case '7': case '8': case '9': case host::VK_NUMPAD0:
         return true;
     default:
         return false;
@@ -132,10 +133,11 @@ bool IsPanelKey(int key)
 bool IsLauncherKey(int key)
 {
     switch (key) {
-    case 37: case 38: case 39: case 40: case 'A': case 'D': case 'S': case 'W':
+    case host::VK_LEFT: case host::VK_UP: case host::VK_RIGHT: case host::VK_DOWN:
+    case 'A': case 'D': case 'S': case 'W':
         return true;
     default:
-        return key >= 97 && key <= 105;
+        return key >= host::VK_NUMPAD0 + 1 && key <= host::VK_NUMPAD0 + 9;
     }
 }
 
@@ -673,7 +675,7 @@ void AGameCalvost::DropOil(ACar&) {}
 int AGameCalvost::OnKeyDown(int key)
 {
     switch (key) {
-    case 9: case 27: case 'X':
+    case host::VK_TAB: case host::VK_ESCAPE: case 'X':
         return 0;
     case 'F':
         bFHeld = 1;
@@ -694,16 +696,16 @@ int AGameCalvost::OnKeyDown(int key)
 int AGameCalvost::OnKeyUp(int key)
 {
     switch (key) {
-    case 9:
+    case host::VK_TAB:
         return 0;
-    case 27: case 'X':
+    case host::VK_ESCAPE: case 'X':
         if (IsGuardBlocked())
             break;
         bUseSystemCursor = 1;
         pScreen->ShowCursor(1);
         ShowQuitDialog();
         return 0;
-    case 'H': case 112: case 'N': case 'O':
+    case 'H': case host::VK_F1: case 'N': case 'O':
         if (IsGuardBlocked())
             break;
         UseSystemCursor();
@@ -841,7 +843,7 @@ void AGameCalvost::OnChildClosed(CScene* child, int exitCode)
     if (child == pQuitDialog) {
         pQuitDialog = nullptr;
         if (exitCode == 1) {
-            pScreen->EndScene(this, 99, 1);
+            pScreen->EndScene(this, SCENE_END_QUIT, 1);
             return;
         }
     } else if (child == pPictureDialog) {

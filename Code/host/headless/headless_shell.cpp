@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "host/host.h"
+#include "host/host_test.h"
 #include "host/shell_internal.h"
 
 namespace host {
@@ -63,7 +64,7 @@ public:
         return answer;
     }
 
-    std::optional<std::string> choose_file(Hwnd, const test::FileDialogRequest&) override
+    std::optional<std::string> choose_file(Hwnd, const FileDialogRequest&) override
     {
         if (script_.file_answers.empty())
             return std::nullopt;

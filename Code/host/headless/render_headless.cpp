@@ -1,6 +1,7 @@
 // Headless presentation: frames are counted and stay readable through the
 // test hooks; the desktop is the one the configuration describes.
 #include "host/host.h"
+#include "host/host_test.h"
 #include "host/render_internal.h"
 
 namespace host::detail {

@@ -1,8 +1,13 @@
 // SDL presentation: one SDL renderer and one streaming texture per window.
 // A host window handle is the SDL window id. Full screen draws the frame at
-// its own logical size, letterboxed; presentation waits for vsync.
+// its own logical size, letterboxed; presentation waits for vsync, and
+// where it cannot, the pacer waits for the display's refresh instead.
 #include <SDL.h>
 
+#include <chrono>
+#include <thread>
+
+#include "host/frame_pacer.h"
 #include "host/render_internal.h"
 
 namespace host::detail {
@@ -11,7 +16,7 @@ namespace {
 class SdlBackend : public RenderBackend {
 public:
     SdlBackend(SDL_Window* window, SDL_Renderer* renderer, bool windowed)
-        : window_(window), renderer_(renderer), windowed_(windowed)
+        : window_(window), renderer_(renderer), windowed_(windowed), pacer_(refresh_rate(window))
     {
     }
 
@@ -31,11 +36,14 @@ public:
         if (!fit_texture(w, h))
             return false;
         SDL_UpdateTexture(texture_, nullptr, argb, w * 4);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+        if (!covers_output(w, h)) {  // the letterbox bars
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
         if (SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) != 0)
             return false;
         SDL_RenderPresent(renderer_);
+        pace();
         return true;
     }
 
@@ -66,6 +74,28 @@ public:
     void show_cursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
 private:
+    // Whether a frame of w x h fills the whole output, with no bars to clear.
+    bool covers_output(int w, int h)
+    {
+        int ow = 0, oh = 0;
+        return SDL_GetRendererOutputSize(renderer_, &ow, &oh) == 0 && ow == w && oh == h;
+    }
+
+    static int refresh_rate(SDL_Window* window)
+    {
+        SDL_DisplayMode mode;
+        return SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
+    }
+
+    void pace()
+    {
+        using Clock = std::chrono::steady_clock;
+        const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch());
+        const int64_t wait = pacer_.delay_after_present(now.count());
+        if (wait > 0)
+            std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
+    }
+
     // The streaming texture matches the frame; full screen scales it to fit.
     bool fit_texture(int w, int h)
     {
@@ -87,6 +117,7 @@ private:
     int texture_w_ = 0, texture_h_ = 0;
     bool windowed_;
     SDL_Cursor* cursor_ = nullptr;
+    FramePacer pacer_;
 };
 
 }  // namespace

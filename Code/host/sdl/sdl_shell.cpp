@@ -188,7 +188,7 @@ public:
         return answer >= 0 ? answer : sdl_message_box(owner, spec);
     }
 
-    std::optional<std::string> choose_file(Hwnd owner, const test::FileDialogRequest& request) override
+    std::optional<std::string> choose_file(Hwnd owner, const FileDialogRequest& request) override
     {
         const std::string zenity = detail::find_zenity();
         if (zenity.empty()) {

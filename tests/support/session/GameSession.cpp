@@ -11,7 +11,7 @@
 #include "common/CFileMM.h"
 #include "common/CStatus.h"
 #include "host/host.h"
-#include "host/render.h"
+#include "host/host_test.h"
 #include "support/OptionsFixture.h"
 #include "support/engine/EngineHarness.h"
 #include "win32/MDevice.h"

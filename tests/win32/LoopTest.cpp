@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "Win32Fixture.h"
+#include "host/host_test.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The headless clock moves only when the test moves it.
 #include "HostFixture.h"
+#include "host/host_test.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "HostFixture.h"
+#include "host/host_test.h"
 #include "host/shell_internal.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "HostFixture.h"
+#include "host/host_test.h"
 #include "host/shell_internal.h"
 
 namespace {
@@ -192,7 +193,7 @@ protected:
 
 TEST_F(Chooser, GetsItsArgumentsAsAVectorAndItsAnswerIsThePath)
 {
-    host::test::FileDialogRequest request;
+    host::FileDialogRequest request;
     request.filters = {{"All", "*.*"}, {"Puzzle $(touch x)", "*.puz;*.txt"}};
     request.filter_index = 2;
     request.initial_name = "a b;`c`.puz";
@@ -207,14 +208,14 @@ TEST_F(Chooser, GetsItsArgumentsAsAVectorAndItsAnswerIsThePath)
 
 TEST_F(Chooser, CancelOrFailureIsNoPath)
 {
-    host::test::FileDialogRequest request;
+    host::FileDialogRequest request;
     EXPECT_EQ(host::detail::run_chooser(MakeProgram("/ignored", 1), request), std::nullopt);
     EXPECT_EQ(host::detail::run_chooser(dir_ + "/not-there", request), std::nullopt);
 }
 
 TEST_F(Chooser, TerminationEndsTheProgramAndIsACancel)
 {
-    host::test::FileDialogRequest request;
+    host::FileDialogRequest request;
     EXPECT_EQ(host::detail::run_chooser(MakeTerminatedProgram("/late/level.puz"), request), std::nullopt);
     EXPECT_TRUE(Ended());
 }

@@ -1,5 +1,6 @@
 // The application timer on the manual clock, and the system queries.
 #include "Win32Fixture.h"
+#include "host/host_test.h"
 #include "win32/AppTimer.h"
 
 namespace {

@@ -218,7 +218,7 @@ TEST_F(Entry, EngineApplicationStartUpChecks)
         config.desktop_w = c.desktopWidth;
         config.desktop_h = c.desktopHeight;
         ASSERT_TRUE(host::init(config));
-        host::test::render_hooks().refused_back_buffers = c.refused;
+        host::test::device_profile().refused_back_buffers = c.refused;
         host::test::refuse_windows(c.noWindow);
         if (c.storedFullscreen != kMissing) {
             ASSERT_TRUE(vqtest::StoreConfigValue("Fullscreen", c.storedFullscreen));

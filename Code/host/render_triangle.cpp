@@ -1,39 +1,19 @@
-// The rasterizer's hot loops. Everything works on spans of one row of
-// 0xAARRGGBB texels (textures in other formats keep an expanded copy), read
-// in place where they map one to one, and one tight loop modulates, tests
-// alpha and depth and blends, eight or four pixels at a time where the
-// processor allows. No per-pixel calls through pointers.
+// Triangles: snapped to sub-pixels, walked by edge functions with the
+// top-left rule, shaded span by span (point or bilinear samples, flat or
+// Gouraud colour, alpha and depth tests, blending). Two triangles that
+// split an axis-aligned rectangle, as text quads do, are drawn as rows, and
+// as blits where their texels map one to one.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 #include "host/render_internal.h"
+#include "host/render_span.h"
 #include "host/render_texel.h"
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 namespace host::detail {
 namespace {
-
-// Per-span scratch, sized to the widest span seen.
-struct Scratch {
-    std::vector<uint32_t> color;
-
-    void fit(int n)
-    {
-        if (static_cast<int>(color.size()) < n)
-            color.resize(n);
-    }
-};
-
-Scratch& scratch()
-{
-    static Scratch s;
-    return s;
-}
 
 template <int Func, class T>
 constexpr bool compare(T a, T b)
@@ -64,274 +44,6 @@ void with_cmp(int func, Fn&& fn)
     default: fn.template operator()<CMP_ALWAYS>(); break;
     }
 }
-
-// ---- Spans ------------------------------------------------------------------
-
-// Modulates src by colour (unless Modulate is off), then blends it over dst
-// where its alpha >= alpha_min and z <= the stored depth, and writes z
-// there: the sprite stage, and the text stage of triangles.
-template <bool Modulate>
-inline void blend_span_scalar(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z, uint32_t alpha_min,
-                              uint32_t colour)
-{
-    for (int i = 0; i < n; ++i) {
-        const uint32_t s = Modulate ? modulate(src[i], colour) : src[i], a = s >> 24;
-        if (a < alpha_min || !(z <= zbuf[i]))
-            continue;
-        zbuf[i] = z;
-        dst[i] = a == 255 ? s : blend(s, dst[i], a);
-    }
-}
-
-#if defined(__x86_64__)
-// mul8 and blend() on 16-bit lanes: the same bytes as the scalar code. The
-// 128-bit kernel is the baseline of every x86-64 processor, the 256-bit one
-// runs where AVX2 is found.
-inline __m128i mul8_lanes(__m128i x, __m128i y)
-{
-    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-}
-
-inline __m128i blend_lanes(__m128i s, __m128i d)
-{
-    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
-    const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
-    const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, ia)), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-}
-
-template <bool Modulate>
-void blend_span_sse2(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z, uint32_t alpha_min,
-                     uint32_t colour)
-{
-    const __m128 vz = _mm_set1_ps(z);
-    const __m128i zero = _mm_setzero_si128(), below = _mm_set1_epi32(static_cast<int>(alpha_min) - 1);
-    const __m128i m = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero);
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
-        if (Modulate) {
-            lo = mul8_lanes(lo, m);
-            hi = mul8_lanes(hi, m);
-            s = _mm_packus_epi16(lo, hi);
-        }
-        const __m128 zb = _mm_loadu_ps(zbuf + i);
-        const __m128i visible =
-            _mm_and_si128(_mm_cmpgt_epi32(_mm_srli_epi32(s, 24), below), _mm_castps_si128(_mm_cmple_ps(vz, zb)));
-        if (_mm_movemask_epi8(visible) == 0)
-            continue;
-        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
-        const __m128i d = _mm_loadu_si128(out);
-        const __m128i mixed = _mm_packus_epi16(blend_lanes(lo, _mm_unpacklo_epi8(d, zero)),
-                                               blend_lanes(hi, _mm_unpackhi_epi8(d, zero)));
-        _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(visible, mixed), _mm_andnot_si128(visible, d)));
-        const __m128 mask = _mm_castsi128_ps(visible);
-        _mm_storeu_ps(zbuf + i, _mm_or_ps(_mm_and_ps(mask, vz), _mm_andnot_ps(mask, zb)));
-    }
-    blend_span_scalar<Modulate>(dst + i, zbuf + i, src + i, n - i, z, alpha_min, colour);
-}
-
-__attribute__((target("avx2"), always_inline)) inline __m256i mul8_lanes(__m256i x, __m256i y)
-{
-    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
-}
-
-__attribute__((target("avx2"), always_inline)) inline __m256i blend_lanes(__m256i s, __m256i d)
-{
-    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
-    const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
-    const __m256i t = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, ia)),
-                                       _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
-}
-
-template <bool Modulate>
-__attribute__((target("avx2"))) void blend_span_avx2(uint32_t* dst, float* zbuf, const uint32_t* src, int n,
-                                                     float z, uint32_t alpha_min, uint32_t colour)
-{
-    const __m256 vz = _mm256_set1_ps(z);
-    const __m256i zero = _mm256_setzero_si256(), below = _mm256_set1_epi32(static_cast<int>(alpha_min) - 1);
-    const __m256i m = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(colour)), zero);
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        __m256i lo = _mm256_unpacklo_epi8(s, zero), hi = _mm256_unpackhi_epi8(s, zero);
-        if (Modulate) {
-            lo = mul8_lanes(lo, m);
-            hi = mul8_lanes(hi, m);
-            s = _mm256_packus_epi16(lo, hi);
-        }
-        const __m256 zb = _mm256_loadu_ps(zbuf + i);
-        const __m256i visible = _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_srli_epi32(s, 24), below),
-                                                 _mm256_castps_si256(_mm256_cmp_ps(vz, zb, _CMP_LE_OQ)));
-        if (_mm256_testz_si256(visible, visible))
-            continue;
-        __m256i* out = reinterpret_cast<__m256i*>(dst + i);
-        const __m256i d = _mm256_loadu_si256(out);
-        const __m256i mixed = _mm256_packus_epi16(blend_lanes(lo, _mm256_unpacklo_epi8(d, zero)),
-                                                  blend_lanes(hi, _mm256_unpackhi_epi8(d, zero)));
-        _mm256_storeu_si256(out, _mm256_blendv_epi8(d, mixed, visible));
-        _mm256_storeu_ps(zbuf + i, _mm256_blendv_ps(zb, vz, _mm256_castsi256_ps(visible)));
-    }
-    blend_span_scalar<Modulate>(dst + i, zbuf + i, src + i, n - i, z, alpha_min, colour);
-}
-
-void blend_span(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z, uint32_t alpha_min,
-                uint32_t colour)
-{
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    const bool mod = colour != 0xFFFFFFFFu;
-    if (avx2)
-        (mod ? blend_span_avx2<true> : blend_span_avx2<false>)(dst, zbuf, src, n, z, alpha_min, colour);
-    else
-        (mod ? blend_span_sse2<true> : blend_span_sse2<false>)(dst, zbuf, src, n, z, alpha_min, colour);
-}
-#else
-void blend_span(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z, uint32_t alpha_min,
-                uint32_t colour)
-{
-    (colour != 0xFFFFFFFFu ? blend_span_scalar<true> : blend_span_scalar<false>)(dst, zbuf, src, n, z, alpha_min,
-                                                                                  colour);
-}
-#endif
-
-// A sprite drawn without blending: every texel that passes the depth test.
-void opaque_span(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z)
-{
-    for (int i = 0; i < n; ++i) {
-        if (!(z <= zbuf[i]))
-            continue;
-        zbuf[i] = z;
-        dst[i] = src[i];
-    }
-}
-
-// Texels for dest pixels x = 0..n-1 from column col0 + dir x of a row,
-// clamped to the row: the edge texels repeat outside it.
-void fetch_clamped(const uint32_t* row, int width, int64_t col0, int dir, int n, uint32_t* out)
-{
-    const int64_t last = width - 1;
-    int64_t i = 0;
-    if (dir > 0) {
-        const int64_t lead = std::clamp<int64_t>(-col0, 0, n);
-        std::fill(out, out + lead, row[0]);
-        const int64_t inside = std::clamp<int64_t>(width - (col0 + lead), 0, n - lead);
-        std::memcpy(out + lead, row + col0 + lead, static_cast<size_t>(inside) * 4);
-        i = lead + inside;
-        std::fill(out + i, out + n, row[last]);
-    } else {
-        const int64_t lead = std::clamp<int64_t>(col0 - last, 0, n);
-        std::fill(out, out + lead, row[last]);
-        const int64_t inside = std::clamp<int64_t>(col0 - lead + 1, 0, n - lead);
-        for (i = lead; i < lead + inside; ++i)
-            out[i] = row[col0 - i];
-        std::fill(out + i, out + n, row[0]);
-    }
-}
-
-// Channel-wise texel x colour, in place; white changes nothing.
-void modulate_span(uint32_t* c, int n, uint32_t argb)
-{
-    if (argb == 0xFFFFFFFFu)
-        return;
-    for (int i = 0; i < n; ++i)
-        c[i] = modulate(c[i], argb);
-}
-
-}  // namespace
-
-void fill_rect(const Target& t, Rect r, bool color, uint32_t argb, bool depth, float z)
-{
-    const int x0 = std::max(r.left, 0), x1 = std::min(r.right, t.width);
-    const int y0 = std::max(r.top, 0), y1 = std::min(r.bottom, t.height);
-    if (x0 >= x1 || y0 >= y1)
-        return;
-    for (int y = y0; y < y1; ++y) {
-        const size_t at = static_cast<size_t>(y) * t.width;
-        if (color)
-            std::fill(t.color + at + x0, t.color + at + x1, argb);
-        if (depth)
-            std::fill(t.depth + at + x0, t.depth + at + x1, z);
-    }
-}
-
-void blit_sprite(const Target& t, const TexelView& tex, Rect src, int ax, int ay, float z, uint32_t argb,
-                 uint32_t mirror, bool alpha_blend)
-{
-    const int64_t w = int64_t{src.right} - src.left, h = int64_t{src.bottom} - src.top;
-    const bool mx = mirror & MIRROR_X, my = mirror & MIRROR_Y;
-    const int64_t x0 = mx ? ax - w : ax, y0 = my ? ay - h : ay;
-    const int64_t cx0 = std::max<int64_t>(x0, 0), cx1 = std::min<int64_t>(x0 + w, t.width);
-    const int64_t cy0 = std::max<int64_t>(y0, 0), cy1 = std::min<int64_t>(y0 + h, t.height);
-    if (cx0 >= cx1 || cy0 >= cy1 || tex.width <= 0 || tex.height <= 0)
-        return;
-    const int n = static_cast<int>(cx1 - cx0);
-    const int dir = mx ? -1 : 1;
-    const int64_t col0 = mx ? src.left + (ax - 1 - cx0) : src.left + (cx0 - ax);
-    // Unmirrored and inside the texture, the texels are used in place.
-    const bool direct = !mx && col0 >= 0 && col0 + n <= tex.width;
-    Scratch& s = scratch();
-    s.fit(n);
-    for (int64_t y = cy0; y < cy1; ++y) {
-        const int64_t r = std::clamp<int64_t>(my ? src.top + (ay - 1 - y) : src.top + (y - ay), 0, tex.height - 1);
-        const uint32_t* row = tex.texels + static_cast<size_t>(r) * tex.width;
-        const uint32_t* texels = row + (direct ? col0 : 0);
-        if (!direct) {
-            fetch_clamped(row, tex.width, col0, dir, n, s.color.data());
-            texels = s.color.data();
-        }
-        const size_t at = static_cast<size_t>(y) * t.width + cx0;
-        if (alpha_blend) {
-            blend_span(t.color + at, t.depth + at, texels, n, z, 1, argb);
-        } else {
-            // Only a tinted sprite needs its texels in scratch.
-            if (argb != 0xFFFFFFFFu) {
-                if (texels != s.color.data())
-                    std::memcpy(s.color.data(), texels, static_cast<size_t>(n) * 4);
-                modulate_span(s.color.data(), n, argb);
-                texels = s.color.data();
-            }
-            opaque_span(t.color + at, t.depth + at, texels, n, z);
-        }
-    }
-}
-
-void copy_pixels(const PixelBuffer& src, Rect sr, PixelBuffer& dst, Point p)
-{
-    const int n = sr.right - sr.left;
-    for (int y = sr.top; y < sr.bottom; ++y) {
-        const uint8_t* from = src.row(y) + static_cast<size_t>(sr.left) * src.bytes;
-        uint8_t* to = dst.row(p.y + (y - sr.top)) + static_cast<size_t>(p.x) * dst.bytes;
-        if (src.bytes == dst.bytes) {
-            std::memcpy(to, from, static_cast<size_t>(n) * src.bytes);
-            continue;
-        }
-        with_format(src.format, [&]<Format F>() {
-            for (int i = 0; i < n; ++i) {
-                const uint32_t c = load_texel<F>(from, i);
-                std::memcpy(to + i * 4, &c, 4);
-            }
-        });
-    }
-}
-
-void expand_pixels(const PixelBuffer& src, std::vector<uint32_t>* out)
-{
-    out->resize(static_cast<size_t>(src.width) * src.height);
-    with_format(src.format, [&]<Format F>() {
-        uint32_t* to = out->data();
-        for (int y = 0; y < src.height; ++y)
-            for (int x = 0; x < src.width; ++x)
-                *to++ = load_texel<F>(src.row(y), x);
-    });
-}
-
-// ---- Triangles ------------------------------------------------------------
-
-namespace {
 
 constexpr int64_t kSub = 256;          // sub-pixel steps per pixel
 constexpr double kMaxCoord = 1 << 20;  // pixels; farther vertices are clamped
@@ -719,43 +431,94 @@ bool is_quad(const Tri& a, const Tri& b, const Setup& s, int64_t r[4])
     return true;
 }
 
-// A text quad whose texels map one to one onto its pixels, at one depth,
-// blended: each row is the blend span straight over the texture row.
-// false when the quad is not such a one.
-bool blit_quad(const Target& t, int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Shader& sh)
-{
-    const Setup& s = sh.s;
-    if (sh.blend_alpha < 0 || !sh.textured || s.linear || !s.flat || s.u.dy != 0 || s.v.dx != 0 || s.z.dy != 0 ||
-        s.u.dx * sh.tex.width != 1.0)
-        return false;
-    const double z = s.eval(s.z, 0, 0);
-    const int64_t u0 = to_fixed16(s.eval(s.u, static_cast<double>(x0), 0) * sh.tex.width) >> 16;
-    const int64_t v0 = to_fixed16(s.eval(s.v, 0, static_cast<double>(y0)) * sh.tex.height);
-    const int64_t dv = to_fixed16(s.v.dy * sh.tex.height);
-    const int64_t v_last = v0 + dv * (y1 - y0 - 1);
-    if (!(z >= 0 && z <= 1) || u0 < 0 || u0 + (x1 - x0) > sh.tex.width || std::min(v0, v_last) < 0 ||
-        (std::max(v0, v_last) >> 16) >= sh.tex.height)
-        return false;
-    const int n = static_cast<int>(x1 - x0);
-    int64_t v = v0;
-    for (int64_t py = y0; py < y1; ++py, v += dv) {
-        const uint32_t* texels = sh.tex.texels + static_cast<size_t>(v >> 16) * sh.tex.width + u0;
-        const size_t at = static_cast<size_t>(py) * t.width + x0;
-        blend_span(t.color + at, t.depth + at, texels, n, static_cast<float>(z), static_cast<uint32_t>(sh.blend_alpha),
-                   s.diffuse);
-    }
-    return true;
-}
-
 // Pixel centres with left <= x < right and top <= y < bottom (sub-pixels).
 void raster_rect(const Target& t, const int64_t r[4], const Shader& sh)
 {
     const int64_t x0 = std::max<int64_t>(ceil_div(r[0], kSub), 0), x1 = std::min<int64_t>(ceil_div(r[2], kSub), t.width);
     const int64_t y0 = std::max<int64_t>(ceil_div(r[1], kSub), 0), y1 = std::min<int64_t>(ceil_div(r[3], kSub), t.height);
-    if (x0 >= x1 || y0 >= y1 || blit_quad(t, x0, y0, x1, y1, sh))
+    if (x0 >= x1 || y0 >= y1)
         return;
     for (int64_t py = y0; py < y1; ++py)
         shade_span(t, sh, py, x0, static_cast<int>(x1 - x0));
+}
+
+// The corners of an axis-aligned rectangle by bit: 1 right, 2 bottom.
+struct Corners {
+    int64_t x[2], y[2];  // sub-pixels, left < right, top < bottom
+    float u[2], v[2];    // texture coordinates at the left/right, top/bottom
+};
+
+// Whether six vertices are two triangles that split one axis-aligned
+// rectangle along a diagonal, with u following x and v following y only,
+// one colour and one depth: the quads text is drawn with.
+bool axis_aligned_quad(const Vertex* v, Corners* c)
+{
+    for (int k = 0; k < 6; ++k)
+        if (!std::isfinite(v[k].x) || !std::isfinite(v[k].y) || v[k].z != v[0].z || v[k].diffuse != v[0].diffuse)
+            return false;
+    int64_t sx[6], sy[6];
+    for (int k = 0; k < 6; ++k) {
+        sx[k] = snap(v[k].x);
+        sy[k] = snap(v[k].y);
+    }
+    c->x[0] = *std::min_element(sx, sx + 6), c->x[1] = *std::max_element(sx, sx + 6);
+    c->y[0] = *std::min_element(sy, sy + 6), c->y[1] = *std::max_element(sy, sy + 6);
+    if (c->x[0] == c->x[1] || c->y[0] == c->y[1])
+        return false;
+    bool seen_u[2] = {}, seen_v[2] = {};
+    int masks[2] = {0, 0};
+    for (int k = 0; k < 6; ++k) {
+        const bool right = sx[k] == c->x[1], bottom = sy[k] == c->y[1];
+        if ((!right && sx[k] != c->x[0]) || (!bottom && sy[k] != c->y[0]))
+            return false;
+        if ((seen_u[right] && c->u[right] != v[k].u) || (seen_v[bottom] && c->v[bottom] != v[k].v))
+            return false;
+        c->u[right] = v[k].u, c->v[bottom] = v[k].v;
+        seen_u[right] = seen_v[bottom] = true;
+        masks[k / 3] |= 1 << (right | bottom << 1);
+    }
+    // Each triangle has three corners, and the ones they lack are opposite.
+    const int missing_a = masks[0] ^ 15, missing_b = masks[1] ^ 15;
+    return std::popcount(unsigned(missing_a)) == 1 && std::popcount(unsigned(missing_b)) == 1 &&
+           std::countr_zero(unsigned(missing_a)) == (std::countr_zero(unsigned(missing_b)) ^ 3);
+}
+
+// A glyph quad: texels one to one along each row, blended in one depth as
+// the blend span does. Drawn as a blit, row by row, with the texel alpha
+// as coverage and no triangle set-up. false: not such a quad, or not with
+// these states (the triangles then draw it).
+bool blit_glyph_quad(const Target& t, const Vertex* v, const RenderState& st)
+{
+    const int threshold = alpha_threshold(st);
+    Corners c;
+    if (!st.tex || st.tex->width() <= 0 || st.tex->height() <= 0 || threshold < 0 || !st.blend || !st.z_enable ||
+        !st.z_write || st.z_func != CMP_LESSEQUAL || !(v[0].z >= 0.0f && v[0].z <= 1.0f) || !axis_aligned_quad(v, &c))
+        return false;
+    const double w = st.tex->width(), h = st.tex->height();
+    const double left = double(c.x[0]) / kSub, top = double(c.y[0]) / kSub;
+    const double du = (double(c.u[1]) - c.u[0]) / (double(c.x[1] - c.x[0]) / kSub);
+    const double dv = (double(c.v[1]) - c.v[0]) / (double(c.y[1] - c.y[0]) / kSub);
+    const bool linear = std::max(1.0, std::fabs(dv * h)) > 1.0 ? st.linear_min : st.linear_mag;
+    if (du * w != 1.0 || linear)
+        return false;
+    const int64_t x0 = std::max<int64_t>(ceil_div(c.x[0], kSub), 0), x1 = std::min<int64_t>(ceil_div(c.x[1], kSub), t.width);
+    const int64_t y0 = std::max<int64_t>(ceil_div(c.y[0], kSub), 0), y1 = std::min<int64_t>(ceil_div(c.y[1], kSub), t.height);
+    if (x0 >= x1 || y0 >= y1)
+        return true;
+    const int64_t u0 = to_fixed16((c.u[0] + du * (double(x0) - left)) * w) >> 16;
+    const int64_t v0 = to_fixed16((c.v[0] + dv * (double(y0) - top)) * h), step = to_fixed16(dv * h);
+    const int64_t v_last = v0 + step * (y1 - y0 - 1);
+    if (u0 < 0 || u0 + (x1 - x0) > st.tex->width() || std::min(v0, v_last) < 0 || (std::max(v0, v_last) >> 16) >= h)
+        return false;
+    const uint32_t* texels = st.tex->argb();
+    const int n = static_cast<int>(x1 - x0);
+    int64_t row = v0;
+    for (int64_t py = y0; py < y1; ++py, row += step) {
+        const size_t at = static_cast<size_t>(py) * t.width + x0;
+        blend_span(t.color + at, t.depth + at, texels + static_cast<size_t>(row >> 16) * st.tex->width() + u0, n,
+                   v[0].z, static_cast<uint32_t>(threshold), v[0].diffuse);
+    }
+    return true;
 }
 
 }  // namespace
@@ -763,6 +526,10 @@ void raster_rect(const Target& t, const int64_t r[4], const Shader& sh)
 void draw_triangles(const Target& t, const Vertex* v, int count, const RenderState& state)
 {
     for (int i = 0; i < count; ++i) {
+        if (i + 1 < count && blit_glyph_quad(t, v + 3 * i, state)) {
+            ++i;
+            continue;
+        }
         Tri a;
         if (!prepare(v + 3 * i, &a))
             continue;

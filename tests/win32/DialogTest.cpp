@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "Win32Fixture.h"
+#include "host/host_test.h"
 #include "win32/MFileSpec.h"
 #include "win32/MMessageDialog.h"
 #include "win32/MOpenDialog.h"

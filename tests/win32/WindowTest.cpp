@@ -1,6 +1,7 @@
 // The main window: creation, centring, cursor operations and the routing
 // of every window message to its handler.
 #include "Win32Fixture.h"
+#include "host/host_test.h"
 
 namespace {
 

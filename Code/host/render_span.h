@@ -1,0 +1,34 @@
+#pragma once
+// Internal to the rasterizer: the span kernels every drawing path ends in,
+// on rows of 0xAARRGGBB texels, eight or four pixels at a time where the
+// processor allows (render_span.cpp), and the per-span scratch.
+#include <cstdint>
+#include <vector>
+
+namespace host::detail {
+
+// Per-span scratch, sized to the widest span seen.
+struct Scratch {
+    std::vector<uint32_t> color;
+
+    void fit(int n)
+    {
+        if (static_cast<int>(color.size()) < n)
+            color.resize(n);
+    }
+};
+Scratch& scratch();
+
+// Modulates src by colour (white: unchanged), then blends it over dst where
+// its alpha >= alpha_min and z <= the stored depth, and writes z there.
+void blend_span(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z, uint32_t alpha_min,
+                uint32_t colour);
+// Every texel that passes the depth test, as it is.
+void opaque_span(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z);
+// Texels for dest pixels x = 0..n-1 from column col0 + dir x of a row,
+// clamped to the row: the edge texels repeat outside it.
+void fetch_clamped(const uint32_t* row, int width, int64_t col0, int dir, int n, uint32_t* out);
+// Channel-wise texel x colour, in place; white changes nothing.
+void modulate_span(uint32_t* c, int n, uint32_t argb);
+
+}  // namespace host::detail
