@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "calvost/board/AConstructionMgr.h"
 #include "calvost/board/AFlagMgr.h"
+#include "calvost/board/AGas.h"
+#include "calvost/board/AGasMgr.h"
+#include "calvost/board/AStopSignMgr.h"
 #include "calvost/board/AVellquorr.h"
 #include "calvost/board/AVellquorrMgr.h"
 #include "calvost/scenes/ASceneHelp.h"
@@ -46,11 +50,24 @@ const CFixed kFirstShuffle = CFixed::FromRaw(51);     // 0.2 s
 const CFixed kShuffleInterval = CFixed::FromRaw(25);
 const CFixed kTableClickDelay = CFixed::FromRaw(51);  // 0.2 s
 
-// Chunks of the files between the cars and the flags whose pieces are not
-// on the board yet, in load order: motorcycles, rivers, drawbridges, stop
-// signs, oil spills, mud, construction pits, gas stations, railway tracks,
-// trains.
-constexpr int kUnbuiltChunks[] = {19, 4, 4, 2, 5, 2, 3, 9, 4, 5};
+// The files between the cars and the flags, in load order; a file whose
+// pieces are not on the board yet skips its chunks.
+struct PieceFile {
+    int (*load)(CScreen*, CFileMM*);
+    int nUnbuiltChunks;
+};
+constexpr PieceFile kPieceFiles[] = {
+    {nullptr, 19},  // motorcycles
+    {nullptr, 4},   // rivers
+    {nullptr, 4},   // drawbridges
+    {&AStopSignMgr::LoadAssets, 0},
+    {nullptr, 5},   // oil spills
+    {nullptr, 2},   // mud
+    {&AConstructionMgr::LoadAssets, 0},
+    {&AGasMgr::LoadAssets, 0},
+    {nullptr, 4},   // railway tracks
+    {nullptr, 5},   // trains
+};
 
 constexpr const char* kRoundValues[3] = {"RoundEasy", "RoundChal", "RoundExp"};
 
@@ -188,8 +205,12 @@ int AGameCalvost::LoadAssets()
     // The pieces' parts follow in their fixed order; their results are not tested.
     AVellquorrMgr::LoadAssets(pScreen, assets);
     ACarMgr::LoadAssets(pScreen, assets);
-    for (int chunks : kUnbuiltChunks)
-        SkipChunks(assets, chunks);
+    for (const PieceFile& file : kPieceFiles) {
+        if (file.load)
+            file.load(pScreen, assets);
+        else
+            SkipChunks(assets, file.nUnbuiltChunks);
+    }
     AFlagMgr::LoadAssets(pScreen, assets);
     ALauncher::LoadAssets(pScreen, assets);
     return result;
@@ -199,13 +220,20 @@ int AGameCalvost::Unload()
 {
     pScreen->StopMusic();
     AVellquorrMgr::FreeAssets();
+    AStopSignMgr::FreeAssets();
     ACarMgr::FreeAssets();
+    AConstructionMgr::FreeAssets();
+    AGasMgr::FreeAssets();
     AFlagMgr::FreeAssets();
     ALauncher::FreeAssets();
     ::FreeAssets();
     AVellquorr::SetManager(nullptr);
+    AGas::SetManager(nullptr);
     DeleteAndClear(pVellquorrMgr);
+    DeleteAndClear(pStopSignMgr);
+    DeleteAndClear(pConstructionMgr);
     DeleteAndClear(pCarMgr);
+    DeleteAndClear(pGasMgr);
     DeleteAndClear(pFlagMgr);
     return CGame::Unload();
 }
@@ -214,6 +242,10 @@ void AGameCalvost::SetSfxVolume(float volume)
 {
     if (pVellquorrMgr)
         AVellquorrMgr::SetSoundVolume(volume);
+    if (pStopSignMgr)
+        AStopSignMgr::SetSoundVolume(volume);
+    if (pConstructionMgr)
+        AConstructionMgr::SetSoundVolume(volume);
     if (pCarMgr)
         ACarMgr::SetSoundVolume(volume);
     if (pFlagMgr)
@@ -222,6 +254,8 @@ void AGameCalvost::SetSfxVolume(float volume)
         ALauncher::SetSoundVolume(volume);
     if (pPanel)
         AStatusCalvost::SetSoundVolume(volume);
+    if (pGasMgr)
+        AGasMgr::SetSoundVolume(volume);
 }
 
 // --- start -----------------------------------------------------------------
@@ -234,8 +268,12 @@ void AGameCalvost::CreateObjects()
     pStatus = pPanel;
     pVellquorrMgr = new AVellquorrMgr(this);
     AVellquorr::SetManager(pVellquorrMgr);
+    pStopSignMgr = new AStopSignMgr;
+    pConstructionMgr = new AConstructionMgr;
     AVehicleMgr::SetContext(this, pPanel, pVellquorrMgr);
     pCarMgr = new ACarMgr;
+    pGasMgr = new AGasMgr;
+    AGas::SetManager(pGasMgr);
     pFlagMgr = new AFlagMgr();
     pLauncher = new ALauncher(this, At(630, 300, 200), 0);
     g_pGame = this;
@@ -341,6 +379,12 @@ int AGameCalvost::StartLevel(int level)
     const LevelRecord& record = GetLevelRecord(level);
     if (pVellquorrMgr)
         pVellquorrMgr->SetupRound(record);
+    if (pStopSignMgr)
+        pStopSignMgr->SetupRound(record);
+    if (pConstructionMgr)
+        pConstructionMgr->SetupRound(record);
+    if (pGasMgr)
+        pGasMgr->SetupRound(record);
     if (pCarMgr)
         pCarMgr->SetupRound(record);
     if (pFlagMgr)
@@ -409,8 +453,14 @@ void AGameCalvost::TickManagers()
 {
     if (pVellquorrMgr)
         pVellquorrMgr->Tick(nElapsed);
+    if (pStopSignMgr)
+        pStopSignMgr->Tick(nElapsed);
+    if (pConstructionMgr)
+        pConstructionMgr->Tick(nElapsed);
     if (pCarMgr)
         pCarMgr->Tick(nElapsed);
+    if (pGasMgr)
+        pGasMgr->Tick(nElapsed);
     if (pFlagMgr)
         pFlagMgr->Tick(nElapsed);
 }
@@ -573,19 +623,23 @@ int AGameCalvost::AllCarsLaunched() const { return !pCarMgr || pCarMgr->AllLaunc
 int AGameCalvost::AllTracksPlaced() const { return 1; }
 int AGameCalvost::AllRiversPlaced() const { return 1; }
 int AGameCalvost::AllBridgesPlaced() const { return 1; }
-int AGameCalvost::AllStopSignsPlaced() const { return 1; }
-int AGameCalvost::AllConstructionPlaced() const { return 1; }
+int AGameCalvost::AllStopSignsPlaced() const { return !pStopSignMgr || pStopSignMgr->AllPlaced(); }
+int AGameCalvost::AllConstructionPlaced() const { return !pConstructionMgr || pConstructionMgr->AllPlaced(); }
 int AGameCalvost::AllOilSpillsPlaced() const { return 1; }
 int AGameCalvost::AllMudPlaced() const { return 1; }
-int AGameCalvost::AllGasStationsPlaced() const { return 1; }
+int AGameCalvost::AllGasStationsPlaced() const { return pGasMgr && pGasMgr->AllPlaced(); }
 int AGameCalvost::AllFlagsPlaced() const { return pFlagMgr ? pFlagMgr->AllPlaced() : 1; }
 int AGameCalvost::BoardRevealed() const { return pVellquorrMgr ? pVellquorrMgr->bRevealed : 1; }
 int AGameCalvost::IsVehicleTypePresent(int vehicleType) const
 {
     return pCarMgr && vehicleType != VEHICLE_ATV && pCarMgr->HasType(vehicleType);
 }
-int AGameCalvost::HasFuel(int) const { return 1; }
-void AGameCalvost::ConsumeFuel(int) {}
+int AGameCalvost::HasFuel(int vehicleType) const { return !pGasMgr || pGasMgr->HasFuel(vehicleType); }
+void AGameCalvost::ConsumeFuel(int vehicleType)
+{
+    if (pGasMgr)
+        pGasMgr->ConsumeFuel(vehicleType);
+}
 void AGameCalvost::ReportOutOfGas(int vehicleType)
 {
     if (pPanel)

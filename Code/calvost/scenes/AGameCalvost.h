@@ -13,9 +13,12 @@
 
 class ACar;
 class ACarMgr;
+class AConstructionMgr;
 class AFlagMgr;
+class AGasMgr;
 class ALauncher;
 class AStatusCalvost;
+class AStopSignMgr;
 class AVehicle;
 class AVellquorrMgr;
 class CActorAnim;
@@ -92,7 +95,8 @@ public:
     AStatusCalvost* Panel() const { return pPanel; }
 
     // The pieces' questions about the current round. Until a kind of piece
-    // exists on the board its placement counts as complete.
+    // exists on the board its placement counts as complete; without a gas
+    // manager the stations never do.
     int AllCarsLaunched() const;
     int AllTracksPlaced() const;
     int AllRiversPlaced() const;
@@ -105,7 +109,8 @@ public:
     int AllFlagsPlaced() const;
     int BoardRevealed() const;
     int IsVehicleTypePresent(int vehicleType) const;
-    // The gauges' answers; virtual so tests can stand in for them.
+    // The gauges' answers (fuel without a gas manager); virtual so tests
+    // can stand in for them.
     virtual int HasFuel(int vehicleType) const;
     virtual void ConsumeFuel(int vehicleType);
     void ReportOutOfGas(int vehicleType);
@@ -163,6 +168,9 @@ public:
     AStatusCalvost* pPanel = nullptr;
     AVellquorrMgr* pVellquorrMgr = nullptr;
     ACarMgr* pCarMgr = nullptr;
+    AGasMgr* pGasMgr = nullptr;
+    AStopSignMgr* pStopSignMgr = nullptr;
+    AConstructionMgr* pConstructionMgr = nullptr;
     ALauncher* pLauncher = nullptr;
     AFlagMgr* pFlagMgr = nullptr;
 
