@@ -4,7 +4,6 @@
 // gas, and the starter level whose cars run dry without their pushes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "RoadFixture.h"
@@ -183,11 +182,10 @@ TEST_F(GasRound, ACarThatRunsDryFailsTheRound)
 
 TEST(FillHerUp, WithoutItsPushesBothCarsRunDry)
 {
-    const auto names = vqtest::LevelSourceNames();
-    const auto found = std::find(names.begin(), names.end(), "02-fill-her-up.lvl");
-    ASSERT_NE(names.end(), found);
+    const int level = vqtest::LevelOfSlug("fill-her-up");
+    ASSERT_GE(level, 0);
     vqtest::Replay replay;
-    ASSERT_TRUE(replay.StartLevel(int(found - names.begin())));
+    ASSERT_TRUE(replay.StartLevel(level));
     const vqtest::ReplayResult result = replay.Run(CFixed(25));
     EXPECT_EQ(Outcome::Lost, result.outcome);
     EXPECT_EQ(FAIL_NO_GAS, result.reason);

@@ -2,6 +2,8 @@
 // it at each difficulty; without them it is lost or stalls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "support/session/Replay.h"
@@ -13,14 +15,19 @@ using vqtest::Replay;
 using vqtest::ReplayResult;
 using vqtest::SessionSetup;
 
+// A shipped level by its file-name slug (the numbers change as levels are added).
 struct Scenario {
-    int level;
+    const char* slug;
     int difficulty;
 };
 
 std::string NameOf(const testing::TestParamInfo<Scenario>& info)
 {
-    return "Level" + std::to_string(info.param.level) + "Difficulty" + std::to_string(info.param.difficulty);
+    std::string name;
+    for (const char* c = info.param.slug; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c)))
+            name += *c;
+    return name + "Difficulty" + std::to_string(info.param.difficulty);
 }
 
 class StarterLevel : public testing::TestWithParam<Scenario> {
@@ -31,10 +38,12 @@ protected:
         SessionSetup setup;
         setup.difficulty = GetParam().difficulty;
         Replay replay(setup);
-        const std::string source = vqtest::LevelSourceNames().at(size_t(GetParam().level));
+        const int level = vqtest::LevelOfSlug(GetParam().slug);
+        EXPECT_GE(level, 0) << GetParam().slug << " is shipped";
+        const std::string source = vqtest::LevelSourceNames().at(size_t(std::max(level, 0)));
         const auto pushes = vqtest::ReadPushLines(vqtest::ReadLevelSource(source));
         EXPECT_FALSE(pushes.empty()) << source << " carries its solution";
-        EXPECT_TRUE(replay.StartLevel(GetParam().level));
+        EXPECT_TRUE(replay.StartLevel(level));
         if (withPushes)
             replay.Fire(pushes);
         return replay.Run(CFixed(25));
@@ -56,9 +65,14 @@ TEST_P(StarterLevel, IsNotWonWithoutThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, StarterLevel,
-                         testing::Values(Scenario{0, 0}, Scenario{0, 1}, Scenario{0, 2}, Scenario{1, 0},
-                                         Scenario{1, 1}, Scenario{1, 2}, Scenario{2, 0}, Scenario{2, 1},
-                                         Scenario{2, 2}),
+                         testing::Values(Scenario{"first-push", 0}, Scenario{"first-push", 1},
+                                         Scenario{"first-push", 2}, Scenario{"turn-by-turn", 0},
+                                         Scenario{"turn-by-turn", 1}, Scenario{"turn-by-turn", 2},
+                                         Scenario{"fill-her-up", 0}, Scenario{"fill-her-up", 1},
+                                         Scenario{"fill-her-up", 2}, Scenario{"stop-and-go", 0},
+                                         Scenario{"stop-and-go", 1}, Scenario{"stop-and-go", 2},
+                                         Scenario{"hard-hat-area", 0}, Scenario{"hard-hat-area", 1},
+                                         Scenario{"hard-hat-area", 2}),
                          NameOf);
 
 TEST(ReplayScript, PushLinesAreReadFromTheLevelText)
