@@ -23,7 +23,7 @@ AConstruction::AConstruction(CScene* scene, const CFixVector& position, int east
 
 void AConstruction::SetupAnim(int eastWest)
 {
-    SetAnimation(s_rgpStrip[eastWest ? 0 : 1], &kParams, 0, 0);
+    SetAnimation(GetStrip(eastWest), &kParams, 0, 0);
     ShowFirst();
     bFinished = 1;
     bHold = 1;
@@ -68,3 +68,5 @@ void AConstruction::FreeAssets()
     for (CSpriteArray*& strip : s_rgpStrip)
         DeleteAndClear(strip);
 }
+
+CSpriteArray* AConstruction::GetStrip(int eastWest) { return s_rgpStrip[eastWest ? 0 : 1]; }

@@ -32,6 +32,7 @@ public:
     // The two strips (east-west, then north-south) after the manager's sound.
     static void LoadAssets(CFileMM* assets);
     static void FreeAssets();
+    static CSpriteArray* GetStrip(int eastWest);
 
     int bFilled = 0;
     int bAnimStarted = 0;

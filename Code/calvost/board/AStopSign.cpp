@@ -82,3 +82,5 @@ void AStopSign::LoadAssets(CFileMM* assets)
 }
 
 void AStopSign::FreeAssets() { DeleteAndClear(s_pPicture); }
+
+CSprite* AStopSign::GetPicture() { return s_pPicture; }

@@ -39,6 +39,7 @@ public:
     // The sign picture, one frame, after the manager's sound.
     static void LoadAssets(CFileMM* assets);
     static void FreeAssets();
+    static CSprite* GetPicture();
 
     CActor* rgpQueue[kQueuePlaces] = {};
     int nInsert = 0;
