@@ -54,9 +54,10 @@ protected:
         ASSERT_TRUE(session->RunUntil([&] { return Game().AllFlagsPlaced() != 0; }, kLimit));
     }
 
+    // No gas station: the flags follow the road links' reveal.
     void Load(int level, const std::string& flags)
     {
-        ALevelText text(LevelTextBuilder().Set("flags", flags).Build());
+        ALevelText text(LevelTextBuilder().Set("stations", "0").Set("flags", flags).Build());
         ASSERT_EQ(0, Game().Levels().ReadLevel(text, level)) << Game().Levels().GetFault().What();
     }
 

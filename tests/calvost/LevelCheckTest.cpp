@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "flag 2: line longer than 16"},
         BadCase{"TooManyCars", "cars", "17\n0002070", 0, "car count 17 is above 16"},
         BadCase{"TooManyStations", "stations", "9\n02003", 0, "gas station count 9 is above 8"},
+        BadCase{"TooManyPits", "pits", "17\n02003", 0, "construction pit count 17 is above 16"},
+        BadCase{"TooManyStopSigns", "stopsigns", "17\n02003", 0, "stop sign count 17 is above 16"},
         BadCase{"TooManyRivers", "rivers", "5\n003", 0, "river count 5 is above 4"},
         BadCase{"TooManyFlags", "flags", "65\n00000301", 0, "flag count 65 is above 64"},
         BadCase{"NegativeCount", "pits", "-1", 0, "construction pit count -1 is negative"},

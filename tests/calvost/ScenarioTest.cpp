@@ -2,6 +2,7 @@
 // it at each difficulty; without them it is lost or stalls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <set>
 #include <string>
@@ -18,28 +19,18 @@ using vqtest::Replay;
 using vqtest::ReplayResult;
 using vqtest::SessionSetup;
 
+// A shipped level by its file-name slug (the numbers change as levels are added).
 struct Scenario {
-    const char* slug;  // the level source's file name without its number
+    const char* slug;
     int difficulty;
 };
-
-// The level whose source file name ends in "-<slug>.lvl".
-int LevelOf(const std::string& slug)
-{
-    const std::vector<std::string> names = vqtest::LevelSourceNames();
-    for (size_t i = 0; i < names.size(); ++i)
-        if (names[i].ends_with("-" + slug + ".lvl"))
-            return int(i);
-    ADD_FAILURE() << "no level " << slug;
-    return 0;
-}
 
 std::string NameOf(const testing::TestParamInfo<Scenario>& info)
 {
     std::string name;
     for (const char* c = info.param.slug; *c; ++c)
-        if (*c != '-')
-            name += c == info.param.slug || c[-1] == '-' ? char(std::toupper(*c)) : *c;
+        if (std::isalnum(static_cast<unsigned char>(*c)))
+            name += *c;
     return name + "Difficulty" + std::to_string(info.param.difficulty);
 }
 
@@ -51,8 +42,9 @@ protected:
         SessionSetup setup;
         setup.difficulty = GetParam().difficulty;
         Replay replay(setup);
-        const int level = LevelOf(GetParam().slug);
-        const std::string source = vqtest::LevelSourceNames().at(size_t(level));
+        const int level = vqtest::LevelOfSlug(GetParam().slug);
+        EXPECT_GE(level, 0) << GetParam().slug << " is shipped";
+        const std::string source = vqtest::LevelSourceNames().at(size_t(std::max(level, 0)));
         const auto pushes = vqtest::ReadPushLines(vqtest::ReadLevelSource(source));
         EXPECT_FALSE(pushes.empty()) << source << " carries its solution";
         EXPECT_TRUE(replay.StartLevel(level));
@@ -84,14 +76,19 @@ INSTANTIATE_TEST_SUITE_P(Shipped, StarterLevel,
                                          Scenario{"fill-her-up", 2}, Scenario{"over-the-river", 0},
                                          Scenario{"over-the-river", 1}, Scenario{"over-the-river", 2},
                                          Scenario{"mind-the-train", 0}, Scenario{"mind-the-train", 1},
-                                         Scenario{"mind-the-train", 2}),
+                                         Scenario{"mind-the-train", 2}, 
+                                         Scenario{"stop-and-go", 0},
+                                         Scenario{"stop-and-go", 1}, Scenario{"stop-and-go", 2},
+                                         Scenario{"hard-hat-area", 0}, Scenario{"hard-hat-area", 1},
+                                         Scenario{"hard-hat-area", 2}),
                          NameOf);
 
 // The railway level is won by its pushes whichever way its first two
 // trains run: seeds that send each of them east and west are all won.
 TEST(StarterRailway, IsWonForEveryDirectionOfItsFirstTrains)
 {
-    const int level = LevelOf("mind-the-train");
+    const int level = vqtest::LevelOfSlug("mind-the-train");
+    ASSERT_GE(level, 0);
     const auto pushes = vqtest::ReadPushLines(vqtest::ReadLevelSource(vqtest::LevelSourceNames().at(size_t(level))));
     std::set<int> headings[2];
     for (unsigned seed = 1; seed <= 6; ++seed) {

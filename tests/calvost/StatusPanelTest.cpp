@@ -33,6 +33,7 @@
 #include "support/TestEnv.h"
 #include "support/engine/EngineHarness.h"
 #include "support/session/GameSession.h"
+#include "support/session/Replay.h"
 #include "win32/BSound.h"
 #include "win32/MApplication.h"
 #include "win32/MFileSpec.h"

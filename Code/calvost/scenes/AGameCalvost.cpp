@@ -3,8 +3,12 @@
 #include <algorithm>
 
 #include "calvost/board/ABridgeMgr.h"
+#include "calvost/board/AConstructionMgr.h"
 #include "calvost/board/AFlagMgr.h"
+#include "calvost/board/AGas.h"
+#include "calvost/board/AGasMgr.h"
 #include "calvost/board/ARiverMgr.h"
+#include "calvost/board/AStopSignMgr.h"
 #include "calvost/board/ATrackMgr.h"
 #include "calvost/board/AVellquorr.h"
 #include "calvost/board/AVellquorrMgr.h"
@@ -65,11 +69,11 @@ const PieceAssets kPieceAssets[] = {
     {nullptr, 19},  // motorcycles
     {ARiverMgr::LoadAssets, 0},
     {ABridgeMgr::LoadAssets, 0},
-    {nullptr, 2},  // stop signs
+    {AStopSignMgr::LoadAssets, 0},
     {nullptr, 5},  // oil spills
     {nullptr, 2},  // mud
-    {nullptr, 3},  // construction pits
-    {nullptr, 9},  // gas stations
+    {AConstructionMgr::LoadAssets, 0},
+    {AGasMgr::LoadAssets, 0},
     {ATrackMgr::LoadAssets, 0},
     {ATrainMgr::LoadAssets, 0},
     {AFlagMgr::LoadAssets, 0},
@@ -224,21 +228,28 @@ int AGameCalvost::Unload()
 {
     pScreen->StopMusic();
     AVellquorrMgr::FreeAssets();
+    AStopSignMgr::FreeAssets();
     ACarMgr::FreeAssets();
     ARiverMgr::FreeAssets();
     ABridgeMgr::FreeAssets();
+    AConstructionMgr::FreeAssets();
+    AGasMgr::FreeAssets();
     ATrackMgr::FreeAssets();
     ATrainMgr::FreeAssets();
     AFlagMgr::FreeAssets();
     ALauncher::FreeAssets();
     ::FreeAssets();
     AVellquorr::SetManager(nullptr);
+    AGas::SetManager(nullptr);
     DeleteAndClear(pVellquorrMgr);
+    DeleteAndClear(pStopSignMgr);
+    DeleteAndClear(pConstructionMgr);
     DeleteAndClear(pCarMgr);
     DeleteAndClear(pRiverMgr);
     DeleteAndClear(pBridgeMgr);
     DeleteAndClear(pTrackMgr);
     DeleteAndClear(pTrainMgr);
+    DeleteAndClear(pGasMgr);
     DeleteAndClear(pFlagMgr);
     return CGame::Unload();
 }
@@ -247,6 +258,10 @@ void AGameCalvost::SetSfxVolume(float volume)
 {
     if (pVellquorrMgr)
         AVellquorrMgr::SetSoundVolume(volume);
+    if (pStopSignMgr)
+        AStopSignMgr::SetSoundVolume(volume);
+    if (pConstructionMgr)
+        AConstructionMgr::SetSoundVolume(volume);
     if (pCarMgr)
         ACarMgr::SetSoundVolume(volume);
     if (pRiverMgr)
@@ -263,6 +278,8 @@ void AGameCalvost::SetSfxVolume(float volume)
         ALauncher::SetSoundVolume(volume);
     if (pPanel)
         AStatusCalvost::SetSoundVolume(volume);
+    if (pGasMgr)
+        AGasMgr::SetSoundVolume(volume);
 }
 
 // --- start -----------------------------------------------------------------
@@ -275,10 +292,14 @@ void AGameCalvost::CreateObjects()
     pStatus = pPanel;
     pVellquorrMgr = new AVellquorrMgr(this);
     AVellquorr::SetManager(pVellquorrMgr);
+    pStopSignMgr = new AStopSignMgr;
+    pConstructionMgr = new AConstructionMgr;
     AVehicleMgr::SetContext(this, pPanel, pVellquorrMgr);
     pCarMgr = new ACarMgr;
     pRiverMgr = new ARiverMgr;
     pBridgeMgr = new ABridgeMgr;
+    pGasMgr = new AGasMgr;
+    AGas::SetManager(pGasMgr);
     pTrackMgr = new ATrackMgr;
     pTrainMgr = new ATrainMgr;
     pFlagMgr = new AFlagMgr();
@@ -386,10 +407,16 @@ int AGameCalvost::StartLevel(int level)
     const LevelRecord& record = GetLevelRecord(level);
     if (pVellquorrMgr)
         pVellquorrMgr->SetupRound(record);
+    if (pStopSignMgr)
+        pStopSignMgr->SetupRound(record);
+    if (pConstructionMgr)
+        pConstructionMgr->SetupRound(record);
     if (pRiverMgr)
         pRiverMgr->SetupRound(record);
     if (pBridgeMgr)
         pBridgeMgr->SetupRound(record);
+    if (pGasMgr)
+        pGasMgr->SetupRound(record);
     if (pTrackMgr)
         pTrackMgr->SetupRound(record);
     if (pTrainMgr)
@@ -462,12 +489,18 @@ void AGameCalvost::TickManagers()
 {
     if (pVellquorrMgr)
         pVellquorrMgr->Tick(nElapsed);
+    if (pStopSignMgr)
+        pStopSignMgr->Tick(nElapsed);
+    if (pConstructionMgr)
+        pConstructionMgr->Tick(nElapsed);
     if (pCarMgr)
         pCarMgr->Tick(nElapsed);
     if (pRiverMgr)
         pRiverMgr->Tick(nElapsed);
     if (pBridgeMgr)
         pBridgeMgr->Tick(nElapsed);
+    if (pGasMgr)
+        pGasMgr->Tick(nElapsed);
     if (pTrackMgr)
         pTrackMgr->Tick(nElapsed);
     if (pTrainMgr)
@@ -634,19 +667,23 @@ int AGameCalvost::AllCarsLaunched() const { return !pCarMgr || pCarMgr->AllLaunc
 int AGameCalvost::AllTracksPlaced() const { return pTrackMgr ? pTrackMgr->AllPlaced() : 1; }
 int AGameCalvost::AllRiversPlaced() const { return pRiverMgr ? pRiverMgr->AllPlaced() : 1; }
 int AGameCalvost::AllBridgesPlaced() const { return pBridgeMgr ? pBridgeMgr->AllPlaced() : 1; }
-int AGameCalvost::AllStopSignsPlaced() const { return 1; }
-int AGameCalvost::AllConstructionPlaced() const { return 1; }
+int AGameCalvost::AllStopSignsPlaced() const { return !pStopSignMgr || pStopSignMgr->AllPlaced(); }
+int AGameCalvost::AllConstructionPlaced() const { return !pConstructionMgr || pConstructionMgr->AllPlaced(); }
 int AGameCalvost::AllOilSpillsPlaced() const { return 1; }
 int AGameCalvost::AllMudPlaced() const { return 1; }
-int AGameCalvost::AllGasStationsPlaced() const { return 1; }
+int AGameCalvost::AllGasStationsPlaced() const { return pGasMgr && pGasMgr->AllPlaced(); }
 int AGameCalvost::AllFlagsPlaced() const { return pFlagMgr ? pFlagMgr->AllPlaced() : 1; }
 int AGameCalvost::BoardRevealed() const { return pVellquorrMgr ? pVellquorrMgr->bRevealed : 1; }
 int AGameCalvost::IsVehicleTypePresent(int vehicleType) const
 {
     return pCarMgr && vehicleType != VEHICLE_ATV && pCarMgr->HasType(vehicleType);
 }
-int AGameCalvost::HasFuel(int) const { return 1; }
-void AGameCalvost::ConsumeFuel(int) {}
+int AGameCalvost::HasFuel(int vehicleType) const { return !pGasMgr || pGasMgr->HasFuel(vehicleType); }
+void AGameCalvost::ConsumeFuel(int vehicleType)
+{
+    if (pGasMgr)
+        pGasMgr->ConsumeFuel(vehicleType);
+}
 void AGameCalvost::ReportOutOfGas(int vehicleType)
 {
     if (pPanel)

@@ -14,10 +14,13 @@
 class ABridgeMgr;
 class ACar;
 class ACarMgr;
+class AConstructionMgr;
 class AFlagMgr;
+class AGasMgr;
 class ALauncher;
 class ARiverMgr;
 class AStatusCalvost;
+class AStopSignMgr;
 class ATrackMgr;
 class ATrainMgr;
 class AVehicle;
@@ -96,7 +99,8 @@ public:
     AStatusCalvost* Panel() const { return pPanel; }
 
     // The pieces' questions about the current round. Until a kind of piece
-    // exists on the board its placement counts as complete.
+    // exists on the board its placement counts as complete; without a gas
+    // manager the stations never do.
     int AllCarsLaunched() const;
     int AllTracksPlaced() const;
     int AllRiversPlaced() const;
@@ -109,7 +113,8 @@ public:
     int AllFlagsPlaced() const;
     int BoardRevealed() const;
     int IsVehicleTypePresent(int vehicleType) const;
-    // The gauges' answers; virtual so tests can stand in for them.
+    // The gauges' answers (fuel without a gas manager); virtual so tests
+    // can stand in for them.
     virtual int HasFuel(int vehicleType) const;
     virtual void ConsumeFuel(int vehicleType);
     void ReportOutOfGas(int vehicleType);
@@ -169,8 +174,11 @@ public:
     ACarMgr* pCarMgr = nullptr;
     ARiverMgr* pRiverMgr = nullptr;
     ABridgeMgr* pBridgeMgr = nullptr;
+    AGasMgr* pGasMgr = nullptr;
     ATrackMgr* pTrackMgr = nullptr;
     ATrainMgr* pTrainMgr = nullptr;
+    AStopSignMgr* pStopSignMgr = nullptr;
+    AConstructionMgr* pConstructionMgr = nullptr;
     ALauncher* pLauncher = nullptr;
     AFlagMgr* pFlagMgr = nullptr;
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calvost/board/AConstruction.h"
+#include "calvost/board/AGas.h"
+#include "calvost/board/AStopSign.h"
 #include "calvost/scenes/AGameCalvost.h"
 #include "calvost/vehicles/ACarMgr.h"
 #include "calvost/vehicles/ASoundSet.h"
@@ -197,13 +200,14 @@ void ACar::Update(CFixed dt)
     }
     if (!UpdateFuel(dt))
         return;
+    UpdateStopSign(dt);
     if (IsWreck() || bInWater || bRefuelling) {
         UpdateState(dt);
         return;
     }
     UpdateSpeed();
     UpdateArrival();
-    if (ACarMgr::bCheckpointsOn && !bMoving)
+    if (ACarMgr::bCheckpointsOn && !bMoving && !bAtStopSign)
         AtCheckpoint();
     AVehicle::Update(dt);
 }
@@ -236,6 +240,28 @@ int ACar::UpdateFuel(CFixed dt)
         s_sounds.Stop(SOUND_REFUEL);
     }
     return 0;
+}
+
+void ACar::UpdateStopSign(CFixed dt)
+{
+    if (bAtStopSign && nStopTimer > CFixed()) {
+        nStopTimer = nStopTimer - dt;
+        if (nStopTimer <= CFixed()) {
+            if (pStopSign && pStopSign->MayPass(this)) {
+                Go();
+                bAtStopSign = 0;
+                bStopCooldown = 1;
+            }
+            nStopTimer = kStopAskTime;
+        }
+    }
+    if (bStopCooldown && nCooldownTimer > CFixed()) {
+        nCooldownTimer = nCooldownTimer - dt;
+        if (nCooldownTimer <= CFixed()) {
+            bStopCooldown = 0;
+            nCooldownTimer = kStopCooldown;
+        }
+    }
 }
 
 void ACar::UpdateSpeed()
@@ -415,6 +441,15 @@ void ACar::Sink()
         ACarMgr::pInstance->LoseCarWater(int(nType));
 }
 
+// It keeps moving at 0.9 of its speed while it squashes, then stands on frame 1.
+void ACar::Fall()
+{
+    Wreck(&AVehicle::bFell, SOUND_PIT, STRIP_SQUASH);
+    SetStopFrame(1);
+    if (ACarMgr::pInstance)
+        ACarMgr::pInstance->LoseCarCrash(int(nType));
+}
+
 void ACar::UpdateState(CFixed dt)
 {
     if (bInWater) {
@@ -450,6 +485,8 @@ void ACar::FinishWreck()
 {
     Stop();
     bOutOfPlay = 1;
+    if (pStopSign)
+        pStopSign->RemoveCar(this);
     SetZ(CFixed(kWreckDepth));
     if (bCrashed || bSunk)
         Hide();
@@ -505,6 +542,15 @@ void ACar::OnHit(CActor* other)
     case KIND_MUD:
         TouchMud();
         break;
+    case KIND_CONSTRUCTION:
+        ReachPit(static_cast<AConstruction*>(other));
+        break;
+    case KIND_STOP_SIGN:
+        ReachStopSign(static_cast<AStopSign*>(other));
+        break;
+    case KIND_GAS_STATION:
+        ReachStation(static_cast<AGas*>(other));
+        break;
     default:
         break;  // flags respond themselves; a missile only explodes
     }
@@ -522,6 +568,40 @@ void ACar::EnterRiver(CActor* river)
     bInWater = 1;
     nWaterX = GetX();
     nWaterY = GetY();
+}
+
+void ACar::ReachPit(AConstruction* pit)
+{
+    if (!pit->bFilled && pit->Contains(*this))
+        Fall();
+}
+
+// Stops at every sign but the one it has just left.
+void ACar::ReachStopSign(AStopSign* sign)
+{
+    if (bStopCooldown && sign == pStopSign)
+        return;
+    pStopSign = sign;
+    bAtStopSign = 1;
+    Stop();
+}
+
+void ACar::ReachStation(AGas* station)
+{
+    if (IsAtv() || !station->CanRefuel() || !IsTailOn(*station))
+        return;
+    bRefuelling = 1;
+    Stop();
+    s_sounds.Play(SOUND_REFUEL);
+    station->BeginRefuel(this);
+}
+
+int ACar::IsTailOn(const CActor& station) const
+{
+    const Unit unit = UnitOf(int(nDirection));
+    const int x = vPosition.x.ToInt() - unit.dx * kRefuelReach, y = vPosition.y.ToInt() - unit.dy * kRefuelReach;
+    const ActorRect& r = station.rcBounds;
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
 void ACar::TouchMud()

@@ -4,11 +4,15 @@
 // to target, asking the board at every target where the road goes on. Its
 // speed follows the panel's slider; a turn beyond the slider's mark, or a
 // fast turn while oily, slides it off. It lights flags (the flags respond),
-// uses fuel, and reacts to other cars, motorcycles, trains, rivers, oil and
-// mud. A lost car reports to the car manager.
+// uses fuel, waits at stop signs, refuels at gas stations, and reacts to
+// other cars, motorcycles, trains, construction pits, rivers, oil and mud.
+// A lost car reports to the car manager.
 #include "calvost/vehicles/AVehicle.h"
 
+class AConstruction;
 class AGameCalvost;
+class AGas;
+class AStopSign;
 
 class ACar : public AVehicle {
 public:
@@ -26,6 +30,9 @@ public:
     static constexpr int kEntryRun = 22;  // px to the first target
     // A dry car slows by this many px/s per second.
     static constexpr int kDryDeceleration = 64;
+    static constexpr CFixed kStopAskTime = CFixed(1);             // between two requests at a sign
+    static constexpr CFixed kStopCooldown = CFixed::FromRaw(384);  // 1.5 s the last sign is ignored
+    static constexpr int kRefuelReach = 10;  // px behind the car's centre on the station
 
     // Standing at `position` facing `direction` until the start message is
     // gone; its first target lies 22 px ahead.
@@ -34,7 +41,7 @@ public:
 
     // Cars, flags, missiles, motorcycles, trains, rivers, oil, mud, gas
     // stations and stop signs, while neither this car nor the other is out
-    // of play and this car is no wreck.
+    // of play and this car is no wreck. (Construction pits test the cars.)
     int CanCollide(CActor* other) override;
     // The hit responses by the other's ActorKind (a missile does nothing
     // to a car; it only explodes on it).
@@ -44,7 +51,8 @@ public:
     // Stores the heading, shows its driving frame and drives along it at
     // nSpeed (north, east, south and west only).
     void SetDirection(int direction) override;
-    // Start, fuel, speed, arrival, the target query, then the movement.
+    // Start, fuel, the stop sign, speed, arrival, the target query, then
+    // the movement.
     void Update(CFixed dt) override;
 
     // nSpeed back to the full speed; refuelling while `flag` is set.
@@ -70,15 +78,22 @@ public:
     int nFullSpeed;           // px/s of a full tank
     int bTurning = 0;
     int bWaitingToStart = 1;
+    int bAtStopSign = 0;
+    int bStopCooldown = 0;  // has just left pStopSign, which it ignores
     int bRefuelling = 0;
     int bOutOfGas = 0;  // the dry car has reported
     int bSlid = 0;
+    CFixed nStopTimer = kStopAskTime;
+    CFixed nCooldownTimer = kStopCooldown;
+    AStopSign* pStopSign = nullptr;  // the sign it stopped at last
     CFixed nDrySlowdown;  // part of a px/s not yet taken off a dry car
 
 private:
     AGameCalvost* Game() const;
     // 0 when a dry car stands frozen this frame.
     int UpdateFuel(CFixed dt);
+    // Asks the sign once a second; the cooldown after leaving it.
+    void UpdateStopSign(CFixed dt);
     void UpdateSpeed();
     void UpdateArrival();
     int TurnHasEnded() const;
@@ -94,8 +109,14 @@ private:
     void Crash();
     void RunOver();
     void Sink();
+    void Fall();
     void EnterRiver(CActor* river);
     void TouchMud();
+    void ReachStopSign(AStopSign* sign);
+    void ReachPit(AConstruction* pit);
+    void ReachStation(AGas* station);
+    // The point kRefuelReach px behind the centre lies on the station.
+    int IsTailOn(const CActor& station) const;
     // Sound, flag, state velocity, the wreck strip from its first frame.
     void Wreck(int AVehicle::*flag, Sound sound, StripKind strip);
     // Crashed, run over, fallen, sunk, in the water or refuelling.

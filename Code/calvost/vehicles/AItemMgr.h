@@ -28,4 +28,20 @@ protected:
     void ClearItems();
     // The first free slot, or -1 when all 16 hold an item.
     int FreeSlot() const;
+
+    // The round's items: their count, the first entry, no slot taken; 0.25 s
+    // between items with five or more, else 0.5 s (the first still comes
+    // after the interval of the previous round).
+    void SetupItems(int count, const ItemEntry* first);
+    // Counts down while an item is still to come; 1 when its time has come
+    // (the countdown starts again).
+    int ItemDue(CFixed dt);
+    // The entry of the item due, or null past the record's 16 entries.
+    const ItemEntry* DueEntry() const;
+    // Room for the item due: fewer than 16 placed and a slot free.
+    int HasRoom() const { return nPlaced < kSlots && FreeSlot() >= 0; }
+    // Shows the item due in the first free slot and counts it. An item
+    // without room is counted only (SkipItem), so the round still completes.
+    void Store(CActor* item);
+    void SkipItem() { ++nPlaced; }
 };

@@ -68,6 +68,17 @@ std::vector<std::string> LevelSourceNames()
     return names;
 }
 
+int LevelOfSlug(const std::string& slug)
+{
+    const std::vector<std::string> names = LevelSourceNames();
+    for (size_t i = 0; i < names.size(); ++i) {
+        const size_t dash = names[i].find('-');
+        if (dash != std::string::npos && names[i].substr(dash + 1) == slug + ".lvl")
+            return int(i);
+    }
+    return -1;
+}
+
 const char* OutcomeName(Outcome outcome)
 {
     switch (outcome) {

@@ -30,6 +30,9 @@ std::vector<ScriptedPush> ReadPushLines(const std::string& text);
 std::string ReadLevelSource(const std::string& name);
 // The shipped level sources, in file-name order (the order of the levels).
 std::vector<std::string> LevelSourceNames();
+// The level index of a shipped level by its file-name slug ("fill-her-up"
+// for "02-fill-her-up.lvl"): its place in file-name order; -1 when missing.
+int LevelOfSlug(const std::string& slug);
 
 enum class Outcome { Won, Lost, Undecided };
 const char* OutcomeName(Outcome outcome);
