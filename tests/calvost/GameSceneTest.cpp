@@ -18,6 +18,7 @@
 #include "support/TestEnv.h"
 #include "support/engine/EngineHarness.h"
 #include "support/session/GameSession.h"
+#include "support/session/Replay.h"
 #include "win32/MFileSpec.h"
 #include "win32/MRegistry.h"
 
@@ -41,11 +42,14 @@ int TimeOf(const GameSession& session, const std::string& prefix, int n = 0)
     return -1;
 }
 
+// Every level source the build packs.
+int ShippedLevelCount() { return int(vqtest::LevelSourceNames().size()); }
+
 TEST(GameScene, LevelStartsWithTheCountdownThenRuns)
 {
     GameSession session;
     AGameCalvost& game = session.Game();
-    EXPECT_EQ(3, nLevelCount) << "the shipped levels";
+    EXPECT_EQ(ShippedLevelCount(), nLevelCount) << "the shipped levels";
     EXPECT_EQ(0, game.nLevel);
     EXPECT_EQ(0, game.bSlidersLive);
     // The board, the flags and the cars come first; the last car starts
@@ -206,7 +210,7 @@ TEST(GameScene, TheLevelReachedIsStoredAndReadBack)
         GameSession session(setup);
         EXPECT_EQ(2, session.Game().nLevel) << "play starts at the difficulty's stored level";
         EXPECT_EQ(1, session.Game().rglLevelReached[0]);
-        EXPECT_EQ(2, session.Game().rglLevelReached[2]) << "clamped to the last level";
+        EXPECT_EQ(ShippedLevelCount() - 1, session.Game().rglLevelReached[2]) << "clamped to the last level";
         session.Game().StartLevel(1);
         // The session's end destroys the scene, which stores the levels.
     }
@@ -364,7 +368,7 @@ TEST(GameScene, ABrokenMusicPieceStillLoadsTheRest)
     setup.assetDir = dir;
     GameSession session(setup);
     EXPECT_EQ(std::vector<std::string>{"load 69"}, session.LogOf("load"));
-    EXPECT_EQ(3, nLevelCount);
+    EXPECT_EQ(ShippedLevelCount(), nLevelCount);
     EXPECT_NE(nullptr, session.Panel().pNameBox);
     ASSERT_TRUE(session.RunUntilPhase(RoundPhase::Running, kLimit));
 }
