@@ -79,7 +79,8 @@ TEST(GameScene, StartLevelKeepsTheLevelInsideTheTable)
 {
     GameSession session;
     AGameCalvost& game = session.Game();
-    for (const auto& [asked, started] : {std::pair{7, 2}, {3, 2}, {-4, 0}, {1, 1}}) {
+    const int last = ShippedLevelCount() - 1;
+    for (const auto& [asked, started] : {std::pair{last + 5, last}, {last + 1, last}, {-4, 0}, {1, 1}}) {
         game.StartLevel(asked);
         EXPECT_EQ(started, game.nLevel) << "asked for " << asked;
         EXPECT_EQ(0, game.bRoundDecided);
@@ -118,12 +119,13 @@ TEST(GameScene, WinMovesOnAndTheLastLevelIsHeld)
     EXPECT_EQ(1, game.nNextLevel);
     ASSERT_TRUE(session.RunUntil([&] { return game.nLevel == 1; }, kLimit));
 
-    game.StartLevel(2);
+    const int last = ShippedLevelCount() - 1;
+    game.StartLevel(last);
     ASSERT_TRUE(session.RunUntilPhase(RoundPhase::Running, kLimit));
     game.PlayerWon(0);
     EXPECT_EQ(RoundPhase::Held, session.Phase());
     session.RunFor(Seconds(8));
-    EXPECT_EQ(2, game.nLevel) << "the last level stays until the player picks one";
+    EXPECT_EQ(last, game.nLevel) << "the last level stays until the player picks one";
     EXPECT_EQ(0, game.IsFadingOut());
     EXPECT_EQ(RoundPhase::Held, session.Phase());
 }

@@ -892,6 +892,7 @@ TEST_F(StatusPanel, AnUnbeatenBestScoreStays)
 TEST_F(StatusPanel, SolvingEveryLevelThenRevisitTexts)
 {
     Open(Setup(1));
+    const LevelCount count(3);  // whatever the shipped levels
     AStatusCalvost& p = Panel();
     p.SetLevelState(1, 1, 1);
     p.SetLevelState(2, 1, 1);
@@ -921,6 +922,7 @@ TEST_F(StatusPanel, SolvingEveryLevelThenRevisitTexts)
 TEST_F(StatusPanel, TheFinalLevelTextsAfterTheMessageTime)
 {
     Open(Setup(), 2);
+    const LevelCount count(3);  // level 2 the last, whatever the shipped levels
     AStatusCalvost& p = Panel();
     Game().PlayerWon(0);
     EXPECT_EQ(0, p.bFollowUpShown);
