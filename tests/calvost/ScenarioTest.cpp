@@ -1,9 +1,15 @@
-// Every starter level played headless by the replay helper: its pushes win
-// it at each difficulty; without them it is lost or stalls.
+// Every shipped level played headless by the replay helper: its pushes win
+// it at each difficulty and at other frame steps; without them it is lost
+// or stalls.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "calvost/level/LevelRecord.h"
 #include "support/session/Replay.h"
 
 namespace {
@@ -14,52 +20,100 @@ using vqtest::ReplayResult;
 using vqtest::SessionSetup;
 
 struct Scenario {
-    int level;
+    const char* slug;  // the level's file name without its number
     int difficulty;
+    int step;  // frame time in 1/256 s
 };
+
+// Every level by slug, since the file numbers change as levels are added.
+constexpr std::initializer_list<const char*> kLevels = {
+    "first-push",     "turn-by-turn", "fill-her-up",    "sideways",  "straight-first",
+    "not-yet",        "two-colours",
+};
+
+// Each level at each difficulty, and with `moreSteps` at difficulty 0 at
+// two more frame steps, so that a solution does not hang on one frame rate.
+std::vector<Scenario> ScenariosOf(bool moreSteps)
+{
+    std::vector<Scenario> scenarios;
+    for (const char* slug : kLevels) {
+        for (int difficulty : {0, 1, 2})
+            scenarios.push_back({slug, difficulty, 4});
+        for (int step : {3, 6})
+            if (moreSteps)
+                scenarios.push_back({slug, 0, step});
+    }
+    return scenarios;
+}
 
 std::string NameOf(const testing::TestParamInfo<Scenario>& info)
 {
-    return "Level" + std::to_string(info.param.level) + "Difficulty" + std::to_string(info.param.difficulty);
+    std::string name;
+    for (const char* c = info.param.slug; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name + "_Difficulty" + std::to_string(info.param.difficulty) + "_Step" + std::to_string(info.param.step);
+}
+
+// The level's index and source file; index -1 when no source has the slug.
+std::pair<int, std::string> FindLevel(const std::string& slug)
+{
+    const std::vector<std::string> names = vqtest::LevelSourceNames();
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        const size_t dash = name.find('-');
+        if (dash != std::string::npos && name.substr(dash + 1) == slug + ".lvl")
+            return {int(i), name};
+    }
+    return {-1, {}};
 }
 
 class StarterLevel : public testing::TestWithParam<Scenario> {
 protected:
-    // Wins come by about 16 s; a stalled round is given 25.
+    // A round is given twice the level's goal time.
     ReplayResult Play(bool withPushes)
     {
         SessionSetup setup;
         setup.difficulty = GetParam().difficulty;
-        Replay replay(setup);
-        const std::string source = vqtest::LevelSourceNames().at(size_t(GetParam().level));
-        const auto pushes = vqtest::ReadPushLines(vqtest::ReadLevelSource(source));
+        Replay replay(setup, CFixed::FromRaw(GetParam().step));
+        const auto [level, source] = FindLevel(GetParam().slug);
+        EXPECT_LE(0, level) << "no level source " << GetParam().slug;
+        if (level < 0)
+            return {};
+        pushes = vqtest::ReadPushLines(vqtest::ReadLevelSource(source));
         EXPECT_FALSE(pushes.empty()) << source << " carries its solution";
-        EXPECT_TRUE(replay.StartLevel(GetParam().level));
+        EXPECT_TRUE(replay.StartLevel(level));
+        goals = replay.Game().GetLevelRecord(level);
         if (withPushes)
             replay.Fire(pushes);
-        return replay.Run(CFixed(25));
+        return replay.Run(CFixed(2 * goals.lGoalTime));
     }
+    std::vector<vqtest::ScriptedPush> pushes;
+    LevelRecord goals{};
 };
 
 TEST_P(StarterLevel, IsWonByItsPushes)
 {
     const ReplayResult result = Play(true);
     EXPECT_EQ(Outcome::Won, result.outcome) << vqtest::OutcomeName(result.outcome) << ", reason " << result.reason;
-    EXPECT_GE(result.missilesFired, 1);
+    // The goals are measured from the solution.
+    EXPECT_EQ(int(pushes.size()), result.missilesFired);
+    EXPECT_EQ(goals.lGoalMissiles, result.missilesFired);
+    EXPECT_EQ(goals.lGoalBlocks, result.linksShown);
+    EXPECT_LE(result.time, CFixed(goals.lGoalTime));
 }
 
-TEST_P(StarterLevel, IsNotWonWithoutThem)
+// The frame step does not matter to a round without pushes.
+class StarterLevelUnsolved : public StarterLevel {};
+
+TEST_P(StarterLevelUnsolved, IsNotWonWithoutThem)
 {
     const ReplayResult result = Play(false);
     EXPECT_NE(Outcome::Won, result.outcome);
     EXPECT_EQ(0, result.missilesFired);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, StarterLevel,
-                         testing::Values(Scenario{0, 0}, Scenario{0, 1}, Scenario{0, 2}, Scenario{1, 0},
-                                         Scenario{1, 1}, Scenario{1, 2}, Scenario{2, 0}, Scenario{2, 1},
-                                         Scenario{2, 2}),
-                         NameOf);
+INSTANTIATE_TEST_SUITE_P(Shipped, StarterLevel, testing::ValuesIn(ScenariosOf(true)), NameOf);
+INSTANTIATE_TEST_SUITE_P(Shipped, StarterLevelUnsolved, testing::ValuesIn(ScenariosOf(false)), NameOf);
 
 TEST(ReplayScript, PushLinesAreReadFromTheLevelText)
 {
