@@ -28,7 +28,7 @@ struct Scenario {
 // Every level by slug, since the file numbers change as levels are added.
 constexpr std::initializer_list<const char*> kLevels = {
     "first-push",     "turn-by-turn", "fill-her-up",    "sideways",  "straight-first",
-    "not-yet",        "two-colours",
+    "not-yet",        "two-colours",  "crossing-paths", "spare-car", "numbered",
 };
 
 // Each level at each difficulty, and with `moreSteps` at difficulty 0 at
