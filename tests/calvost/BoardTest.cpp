@@ -105,13 +105,20 @@ TEST(Board, ANewGeometryOfTheSameSizeMovesThePieces)
     AVellquorrMgr& board = s.Board();
     AVellquorr* link = board.GetLink(2, 3, H);
     ACorner* corner = board.GetCorner(2, 3);
-    LevelRecord& other = s.Game().Levels().GetRecord(2);
+    // Another shipped level of level 1's size.
+    const LevelRecord& first = s.Game().GetLevelRecord(1);
+    int level = 2;
+    while (level < nLevelCount && (s.Game().GetLevelRecord(level).lRows != first.lRows ||
+                                   s.Game().GetLevelRecord(level).lCols != first.lCols))
+        ++level;
+    ASSERT_LT(level, nLevelCount) << "no other level of " << first.lRows << " x " << first.lCols << " nodes";
+    LevelRecord& other = s.Game().Levels().GetRecord(level);
     other.lBoardX = 150;
     other.lBoardY = 160;
     other.lRowPitch = other.lColPitch = 62;
     other.lMargin = 9;
 
-    s.Game().StartLevel(2);
+    s.Game().StartLevel(level);
     ASSERT_EQ(link, board.GetLink(2, 3, H)) << "same rows and columns: the pieces stay";
     EXPECT_EQ(Box(150 + 9 + 3 * 62, 160 + 2 * 62, 58, 20), Box(link->rcBounds));
     EXPECT_EQ(Box(150 + 3 * 62, 160 + 2 * 62, 20, 20), Box(corner->rcBounds));

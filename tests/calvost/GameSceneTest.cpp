@@ -42,11 +42,14 @@ int TimeOf(const GameSession& session, const std::string& prefix, int n = 0)
     return -1;
 }
 
+// Every level source the build packs.
+int ShippedLevelCount() { return int(vqtest::LevelSourceNames().size()); }
+
 TEST(GameScene, LevelStartsWithTheCountdownThenRuns)
 {
     GameSession session;
     AGameCalvost& game = session.Game();
-    EXPECT_EQ(int(vqtest::LevelSourceNames().size()), nLevelCount) << "the shipped levels";
+    EXPECT_EQ(ShippedLevelCount(), nLevelCount) << "the shipped levels";
     EXPECT_EQ(0, game.nLevel);
     EXPECT_EQ(0, game.bSlidersLive);
     // The board, the flags and the cars come first; the last car starts
@@ -76,7 +79,7 @@ TEST(GameScene, StartLevelKeepsTheLevelInsideTheTable)
 {
     GameSession session;
     AGameCalvost& game = session.Game();
-    const int last = nLevelCount - 1;
+    const int last = ShippedLevelCount() - 1;
     for (const auto& [asked, started] : {std::pair{last + 5, last}, {last + 1, last}, {-4, 0}, {1, 1}}) {
         game.StartLevel(asked);
         EXPECT_EQ(started, game.nLevel) << "asked for " << asked;
@@ -116,7 +119,7 @@ TEST(GameScene, WinMovesOnAndTheLastLevelIsHeld)
     EXPECT_EQ(1, game.nNextLevel);
     ASSERT_TRUE(session.RunUntil([&] { return game.nLevel == 1; }, kLimit));
 
-    const int last = nLevelCount - 1;
+    const int last = ShippedLevelCount() - 1;
     game.StartLevel(last);
     ASSERT_TRUE(session.RunUntilPhase(RoundPhase::Running, kLimit));
     game.PlayerWon(0);
@@ -209,7 +212,7 @@ TEST(GameScene, TheLevelReachedIsStoredAndReadBack)
         GameSession session(setup);
         EXPECT_EQ(2, session.Game().nLevel) << "play starts at the difficulty's stored level";
         EXPECT_EQ(1, session.Game().rglLevelReached[0]);
-        EXPECT_EQ(nLevelCount - 1, session.Game().rglLevelReached[2]) << "clamped to the last level";
+        EXPECT_EQ(ShippedLevelCount() - 1, session.Game().rglLevelReached[2]) << "clamped to the last level";
         session.Game().StartLevel(1);
         // The session's end destroys the scene, which stores the levels.
     }
@@ -367,7 +370,7 @@ TEST(GameScene, ABrokenMusicPieceStillLoadsTheRest)
     setup.assetDir = dir;
     GameSession session(setup);
     EXPECT_EQ(std::vector<std::string>{"load 69"}, session.LogOf("load"));
-    EXPECT_EQ(int(vqtest::LevelSourceNames().size()), nLevelCount);
+    EXPECT_EQ(ShippedLevelCount(), nLevelCount);
     EXPECT_NE(nullptr, session.Panel().pNameBox);
     ASSERT_TRUE(session.RunUntilPhase(RoundPhase::Running, kLimit));
 }

@@ -1,13 +1,16 @@
-// Every starter level played headless by the replay helper: its pushes win
-// it at each difficulty; without them it is lost or stalls.
+// Every shipped level played headless by the replay helper: its pushes win
+// it at each difficulty and at other frame steps; without them it is lost
+// or stalls.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "calvost/level/LevelRecord.h"
 #include "calvost/vehicles/ATrain.h"
 #include "calvost/vehicles/ATrainMgr.h"
 #include "support/session/Replay.h"
@@ -19,69 +22,90 @@ using vqtest::Replay;
 using vqtest::ReplayResult;
 using vqtest::SessionSetup;
 
-// A shipped level by its file-name slug (the numbers change as levels are added).
 struct Scenario {
-    const char* slug;
+    const char* slug;  // the level's file name without its number
     int difficulty;
+    int step;  // frame time in 1/256 s
 };
+
+// Every level by slug, since the file numbers change as levels are added.
+constexpr std::initializer_list<const char*> kLevels = {
+    "first-push",     "turn-by-turn", "fill-her-up", "sideways",      "straight-first",
+    "not-yet",        "two-colours",  "stop-and-go", "hard-hat-area", "over-the-river",
+    "mind-the-train", "crossing-paths", "spare-car", "numbered",
+};
+
+// Each level at each difficulty, and with `moreSteps` at difficulty 0 at
+// two more frame steps, so that a solution does not hang on one frame rate.
+std::vector<Scenario> ScenariosOf(bool moreSteps)
+{
+    std::vector<Scenario> scenarios;
+    for (const char* slug : kLevels) {
+        for (int difficulty : {0, 1, 2})
+            scenarios.push_back({slug, difficulty, 4});
+        for (int step : {3, 6})
+            if (moreSteps)
+                scenarios.push_back({slug, 0, step});
+    }
+    return scenarios;
+}
 
 std::string NameOf(const testing::TestParamInfo<Scenario>& info)
 {
     std::string name;
     for (const char* c = info.param.slug; *c; ++c)
-        if (std::isalnum(static_cast<unsigned char>(*c)))
-            name += *c;
-    return name + "Difficulty" + std::to_string(info.param.difficulty);
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name + "_Difficulty" + std::to_string(info.param.difficulty) + "_Step" + std::to_string(info.param.step);
 }
 
 class StarterLevel : public testing::TestWithParam<Scenario> {
 protected:
-    // Wins come by about 16 s; a stalled round is given 25.
+    // A round is given twice the level's goal time.
     ReplayResult Play(bool withPushes)
     {
         SessionSetup setup;
         setup.difficulty = GetParam().difficulty;
-        Replay replay(setup);
+        Replay replay(setup, CFixed::FromRaw(GetParam().step));
         const int level = vqtest::LevelOfSlug(GetParam().slug);
-        EXPECT_GE(level, 0) << GetParam().slug << " is shipped";
-        const std::string source = vqtest::LevelSourceNames().at(size_t(std::max(level, 0)));
-        const auto pushes = vqtest::ReadPushLines(vqtest::ReadLevelSource(source));
+        EXPECT_LE(0, level) << "no level source " << GetParam().slug;
+        if (level < 0)
+            return {};
+        const std::string source = vqtest::LevelSourceNames().at(size_t(level));
+        pushes = vqtest::ReadPushLines(vqtest::ReadLevelSource(source));
         EXPECT_FALSE(pushes.empty()) << source << " carries its solution";
         EXPECT_TRUE(replay.StartLevel(level));
+        goals = replay.Game().GetLevelRecord(level);
         if (withPushes)
             replay.Fire(pushes);
-        return replay.Run(CFixed(25));
+        return replay.Run(CFixed(2 * goals.lGoalTime));
     }
+    std::vector<vqtest::ScriptedPush> pushes;
+    LevelRecord goals{};
 };
 
 TEST_P(StarterLevel, IsWonByItsPushes)
 {
     const ReplayResult result = Play(true);
     EXPECT_EQ(Outcome::Won, result.outcome) << vqtest::OutcomeName(result.outcome) << ", reason " << result.reason;
-    EXPECT_GE(result.missilesFired, 1);
+    // The goals are measured from the solution.
+    EXPECT_EQ(int(pushes.size()), result.missilesFired);
+    EXPECT_EQ(goals.lGoalMissiles, result.missilesFired);
+    EXPECT_EQ(goals.lGoalBlocks, result.linksShown);
+    EXPECT_LE(result.time, CFixed(goals.lGoalTime));
 }
 
-TEST_P(StarterLevel, IsNotWonWithoutThem)
+// The frame step does not matter to a round without pushes.
+class StarterLevelUnsolved : public StarterLevel {};
+
+TEST_P(StarterLevelUnsolved, IsNotWonWithoutThem)
 {
     const ReplayResult result = Play(false);
     EXPECT_NE(Outcome::Won, result.outcome);
     EXPECT_EQ(0, result.missilesFired);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, StarterLevel,
-                         testing::Values(Scenario{"first-push", 0}, Scenario{"first-push", 1},
-                                         Scenario{"first-push", 2}, Scenario{"turn-by-turn", 0},
-                                         Scenario{"turn-by-turn", 1}, Scenario{"turn-by-turn", 2},
-                                         Scenario{"fill-her-up", 0}, Scenario{"fill-her-up", 1},
-                                         Scenario{"fill-her-up", 2}, Scenario{"over-the-river", 0},
-                                         Scenario{"over-the-river", 1}, Scenario{"over-the-river", 2},
-                                         Scenario{"mind-the-train", 0}, Scenario{"mind-the-train", 1},
-                                         Scenario{"mind-the-train", 2}, 
-                                         Scenario{"stop-and-go", 0},
-                                         Scenario{"stop-and-go", 1}, Scenario{"stop-and-go", 2},
-                                         Scenario{"hard-hat-area", 0}, Scenario{"hard-hat-area", 1},
-                                         Scenario{"hard-hat-area", 2}),
-                         NameOf);
+INSTANTIATE_TEST_SUITE_P(Shipped, StarterLevel, testing::ValuesIn(ScenariosOf(true)), NameOf);
+INSTANTIATE_TEST_SUITE_P(Shipped, StarterLevelUnsolved, testing::ValuesIn(ScenariosOf(false)), NameOf);
 
 // The railway level is won by its pushes whichever way its first two
 // trains run: seeds that send each of them east and west are all won.

@@ -908,6 +908,7 @@ TEST_F(StatusPanel, AnUnbeatenBestScoreStays)
 TEST_F(StatusPanel, SolvingEveryLevelThenRevisitTexts)
 {
     Open(Setup(1));
+    const LevelCount count(3);  // whatever the shipped levels
     AStatusCalvost& p = Panel();
     for (int level = 1; level < nLevelCount; ++level)
         p.SetLevelState(level, 1, 1);

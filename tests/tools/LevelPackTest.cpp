@@ -140,6 +140,95 @@ TEST_F(LevelPack, ShippedLevelsPassTheCheck)
     EXPECT_EQ(0, run.status) << run.output;
 }
 
+// A 5 x 5 board: a car of type 1 enters from below up column 2, whose top
+// is dented round cell (0,2), past flag 1#2; one push west puts it back.
+LevelTextBuilder DentedColumn(const std::string& push = "# push 2.0 412 213 W   cell (0,2) back")
+{
+    LevelTextBuilder level;
+    level.Before("header", push)
+        .Set("rows", "5")
+        .Set("cols", "5")
+        .Set("boardy", "174")
+        .Set("boardx", "199")
+        .Set("map", "DBBC0\nC0D00\nC0C00\nC0C00\nBB000")
+        .Set("cars", "1\n0402110")
+        .Set("stations", "0")
+        .Set("flags", "2\n02021501\n00021502");
+    return level;
+}
+
+TEST_F(LevelPack, CheckModeDrivesTheCarsWithAndWithoutThePushes)
+{
+    const std::string dir = SourceFolder({{"dent.lvl", DentedColumn().Build()}});
+    const PackRun run = Packer("--check " + dir);
+    ASSERT_EQ(0, run.status) << run.output;
+    for (const char* shown :
+         {"routes, shipped layout: not won after 400 links", "car 0 (type 1) lights 1#1, circling",
+          "routes, with the 1 pushes at their times: won after 4 links (about 6 s)", "lights 1#1 1#2",
+          "layout after the pushes: DBC00 / C0C00 / C0C00 / C0C00 / BB000"})
+        EXPECT_NE(std::string::npos, run.output.find(shown)) << shown << "\n" << run.output;
+}
+
+// Each broken solution is refused with what is wrong, naming file and level.
+TEST_F(LevelPack, CheckModeRefusesABrokenRoute)
+{
+    struct Broken {
+        const char* what;
+        LevelTextBuilder level;
+        const char* fault;
+    };
+    const Broken cases[] = {
+        {"fired the wrong way", DentedColumn("# push 2.0 412 213 E"),
+         "routes: \"# push 2.0 412 213 E\" hits no shown link"},
+        {"pushed towards a road", DentedColumn("# push 2.0 354 271 N"),
+         "routes: \"# push 2.0 354 271 N\" pushes towards a shown link at cell (0,2)"},
+        {"pushed off the board", DentedColumn("# push 2.0 354 213 W"),
+         "routes: \"# push 2.0 354 213 W\" pushes a link off the grid"},
+        {"numbers against the route", DentedColumn().Set("flags", "2\n02021502\n00021501"),
+         "routes: the pushes win it against the flag rules: 1#2 lit before 1#1"},
+        {"won as shipped", DentedColumn().Set("map", "DBC00\nC0C00\nC0C00\nC0C00\nBB000"),
+         "routes: the shipped layout is won without a push"},
+    };
+    for (const Broken& c : cases) {
+        const std::string dir = SourceFolder({{"broken.lvl", c.level.Build()}});
+        const PackRun run = Packer("--check " + dir);
+        EXPECT_EQ(1, run.status) << c.what << "\n" << run.output;
+        EXPECT_NE(std::string::npos, run.output.find(dir + "/broken.lvl: level 0: " + c.fault))
+            << c.what << "\n" << run.output;
+    }
+}
+
+// Water (like pits, fuel and trains) ends routes the node model drives on,
+// so a layout won on links alone is not refused where the level has it.
+TEST_F(LevelPack, CheckModeLeavesAWaterLevelWonOnLinksToTheGame)
+{
+    const std::string dir = SourceFolder(
+        {{"ford.lvl", DentedColumn().Set("map", "DBC00\nC0C00\nC0C00\nC0C00\nBB000").Set("rivers", "1\n023").Build()}});
+    const PackRun run = Packer("--check " + dir);
+    EXPECT_NE(std::string::npos, run.output.find("won on links alone: its water, pits, fuel or trains must fail it"))
+        << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find("won without a push")) << run.output;
+}
+
+// Two cars that reach one node together crash there, whatever the flags.
+TEST_F(LevelPack, CheckModeCrashesCarsMeetingAtANode)
+{
+    LevelTextBuilder crossing;
+    crossing.Before("header", "# push 9.0 296 271 E")
+        .Set("rows", "3")
+        .Set("boardy", "232")
+        .Set("map", "0C0\nBD0\n000")
+        .Set("cars", "2\n0102070\n0201110")
+        .Set("stations", "0")
+        .Set("flags", "2\n01000301\n00011501");
+    const std::string dir = SourceFolder({{"crossing.lvl", crossing.Build()}});
+    const PackRun run = Packer("--check " + dir);
+    EXPECT_EQ(1, run.status);
+    EXPECT_NE(std::string::npos, run.output.find("car 1 (type 1) lights nothing, meets another car at (1,1)"))
+        << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("routes: the pushes do not win it")) << run.output;
+}
+
 TEST_F(LevelPack, UsageAndCountErrors)
 {
     EXPECT_EQ(2, Packer("").status);

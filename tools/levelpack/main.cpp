@@ -5,8 +5,8 @@
 //
 // A SOURCE is a level text or a folder whose *.lvl files are taken in
 // file-name order. --check also holds every level to what a shipped level
-// needs (each colour's flags numbered 1 to n) and prints every parsed
-// level. Exit status: 0 when every level is sound (and the container
+// needs (each colour's flags numbered 1 to n), prints every parsed level
+// and drives its cars over the shipped and the solved layout (RouteCheck). Exit status: 0 when every level is sound (and the container
 // written), 1 when a level is refused or cannot be read, 2 for a usage
 // error, a folder that cannot be listed or a container that cannot be
 // written.
@@ -14,12 +14,14 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "LevelPrint.h"
 #include "PackWriter.h"
+#include "RouteCheck.h"
 #include "calvost/level/ALevelTable.h"
 #include "calvost/level/ALevelText.h"
 #include "vqtools/Container.h"
@@ -108,6 +110,17 @@ bool CheckLevel(ALevelTable& table, const std::string& file, int index, LevelChe
     return true;
 }
 
+// The route check's faults, each line named by its file and level.
+bool RoutesSound(const LevelRecord& record, const std::string& file, int index, const std::string& text)
+{
+    std::ostringstream faults;
+    const bool sound = levelpack::CheckRoutes(record, text, std::cout, faults);
+    std::istringstream lines(faults.str());
+    for (std::string line; std::getline(lines, line);)
+        std::cerr << file << ": level " << index << ": " << line << '\n';
+    return sound;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -135,11 +148,13 @@ int main(int argc, char** argv)
             sound = false;
             continue;
         }
-        texts.push_back(std::move(bytes));
         if (options.bCheck) {
             std::cout << files[i] << ": level " << i << '\n';
             levelpack::PrintLevel(std::cout, table->GetRecord(int(i)));
+            if (!RoutesSound(table->GetRecord(int(i)), files[i], int(i), bytes))
+                sound = false;
         }
+        texts.push_back(std::move(bytes));
     }
     if (!sound)
         return 1;

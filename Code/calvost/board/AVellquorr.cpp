@@ -19,11 +19,6 @@ MSound* s_pBlockedSound = nullptr;
 CSpriteArray* s_rgpStrip[4] = {};
 AVellquorrMgr* s_pManager = nullptr;
 
-bool IsStraight(int direction)
-{
-    return direction == DIR_N || direction == DIR_E || direction == DIR_S || direction == DIR_W;
-}
-
 }  // namespace
 
 AVellquorr::AVellquorr(CScene* scene, CFixVector position, int orientation, int row, int col)
@@ -47,7 +42,7 @@ void AVellquorr::OnHit(CActor* other)
     if (!other || other->nKind != KIND_MISSILE || !s_pManager)
         return;
     const int direction = int(other->nDirection);
-    if (!IsStraight(direction))
+    if (!roads::IsStraight(direction))
         return;
     const bool pushesHorizontal = direction == DIR_N || direction == DIR_S;
     PushOutcome outcome = PUSH_MOVED;

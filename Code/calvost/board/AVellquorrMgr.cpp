@@ -22,42 +22,6 @@ constexpr int kCellReach = 20;   // px the node lookup adds before dividing
 
 MSound* s_pMoveSound = nullptr;
 
-// A side of a cell as the link that draws it: offsets from the cell's
-// top-left node and the orientation.
-struct CellSide {
-    int dr, dc, orientation;
-};
-constexpr CellSide kTop{0, 0, AVellquorrMgr::kHorizontal};
-constexpr CellSide kBottom{1, 0, AVellquorrMgr::kHorizontal};
-constexpr CellSide kLeft{0, 0, AVellquorrMgr::kVertical};
-constexpr CellSide kRight{0, 1, AVellquorrMgr::kVertical};
-
-// A push by its Direction: the orientation of the links it moves, the
-// crossed cell relative to the moving link, then the side it shows and the
-// two it toggles.
-struct PushRule {
-    int orientation;
-    int cellDr, cellDc;
-    CellSide sides[3];
-};
-constexpr PushRule kPushRules[4] = {
-    {AVellquorrMgr::kHorizontal, -1, 0, {kTop, kLeft, kRight}},    // north
-    {AVellquorrMgr::kVertical, 0, 0, {kRight, kTop, kBottom}},     // east
-    {AVellquorrMgr::kHorizontal, 0, 0, {kBottom, kLeft, kRight}},  // south
-    {AVellquorrMgr::kVertical, 0, -1, {kLeft, kTop, kBottom}},     // west
-};
-
-const PushRule* RuleOf(int direction)
-{
-    switch (direction) {
-    case DIR_N: return &kPushRules[0];
-    case DIR_E: return &kPushRules[1];
-    case DIR_S: return &kPushRules[2];
-    case DIR_W: return &kPushRules[3];
-    default: return nullptr;
-    }
-}
-
 bool IsShownPiece(const CActor* piece) { return piece && !piece->bHidden; }
 
 int DifficultyLocks()
@@ -274,32 +238,36 @@ AVellquorr* AVellquorrMgr::NodeLink(int row, int col, Side side) const
     if (!IsNode(row, col))
         return nullptr;
     switch (side) {
-    case SIDE_NORTH: return GetLink(row - 1, col, kVertical);
-    case SIDE_EAST: return GetLink(row, col, kHorizontal);
-    case SIDE_SOUTH: return GetLink(row, col, kVertical);
-    case SIDE_WEST: return GetLink(row, col - 1, kHorizontal);
+    case roads::SIDE_NORTH: return GetLink(row - 1, col, kVertical);
+    case roads::SIDE_EAST: return GetLink(row, col, kHorizontal);
+    case roads::SIDE_SOUTH: return GetLink(row, col, kVertical);
+    case roads::SIDE_WEST: return GetLink(row, col - 1, kHorizontal);
     }
     return nullptr;
 }
 
 int AVellquorrMgr::IsShown(int row, int col, Side side) const { return IsShownPiece(NodeLink(row, col, side)); }
 
+unsigned AVellquorrMgr::ShownSides(int row, int col) const
+{
+    unsigned shown = 0;
+    for (Side side : {roads::SIDE_NORTH, roads::SIDE_EAST, roads::SIDE_SOUTH, roads::SIDE_WEST})
+        if (IsShown(row, col, side))
+            shown |= roads::SideBit(side);
+    return shown;
+}
+
 // --- pushes ----------------------------------------------------------------
 
 bool AVellquorrMgr::CrossedCell(int row, int col, int direction, int& cellRow, int& cellCol) const
 {
-    const PushRule* rule = RuleOf(direction);
-    if (!rule)
-        return false;
-    cellRow = row + rule->cellDr;
-    cellCol = col + rule->cellDc;
-    return cellRow >= 0 && cellCol >= 0 && cellRow < nRows - 1 && cellCol < nCols - 1;
+    return roads::CrossedCell(row, col, direction, nRows, nCols, cellRow, cellCol);
 }
 
 AVellquorr* AVellquorrMgr::PushedSide(int cellRow, int cellCol, int direction, int which) const
 {
-    const CellSide& side = RuleOf(direction)->sides[which];
-    return GetLink(cellRow + side.dr, cellCol + side.dc, side.orientation);
+    const roads::Link side = roads::PushedSide(cellRow, cellCol, direction, which);
+    return GetLink(side.row, side.col, side.orientation);
 }
 
 PushOutcome AVellquorrMgr::CanMoveLink(int row, int col, int direction) const
@@ -359,8 +327,8 @@ void AVellquorrMgr::UpdateCorner(int row, int col)
     ACorner* corner = rgpCorner[row][col];
     if (!corner)
         return;
-    const int east = IsShown(row, col, SIDE_EAST), west = IsShown(row, col, SIDE_WEST);
-    const int north = IsShown(row, col, SIDE_NORTH), south = IsShown(row, col, SIDE_SOUTH);
+    const int east = IsShown(row, col, roads::SIDE_EAST), west = IsShown(row, col, roads::SIDE_WEST);
+    const int north = IsShown(row, col, roads::SIDE_NORTH), south = IsShown(row, col, roads::SIDE_SOUTH);
     int frame = -1;
     if (east + west + north + south >= 3)
         frame = ACorner::kJunction;
@@ -415,60 +383,45 @@ void AVellquorrMgr::CellOfPoint(CFixPoint point, int& row, int& col, int directi
     col = GridIndex(point.x, nBoardX, nColPitch);
 }
 
+// The heading comes from the shared turn priority; the target lies 6 px
+// short of the next node, on the node's line after a turn.
 int AVellquorrMgr::FindWaypoint(CFixPoint& point, int& direction) const
 {
+    if (!roads::IsStraight(direction))
+        return 1;
     int r = 0, c = 0;
     CellOfPoint(point, r, c, direction);
     const CFixed six = Px(kLookAhead);
-    const auto ahead = [&](CFixed x, CFixed y, int heading) {
-        point.x = x;
-        point.y = y;
-        direction = heading;
-        return 1;
-    };
-    const CFixed x = point.x, y = point.y;
-    const CFixed westX = Px(NodeX(c - 1)) + six, eastX = Px(NodeX(c + 1)) - six;
-    const CFixed northY = Px(NodeY(r - 1)) + six, southY = Px(NodeY(r + 1)) - six;
-    const CFixed nodeX = Px(NodeX(c)), nodeY = Px(NodeY(r));
     const CFixed onePixel = Px(1);
-    switch (direction) {
-    case DIR_N:
-        if (IsShown(r, c, SIDE_NORTH))
-            return ahead(x, northY, DIR_N);
-        if (IsShown(r, c, SIDE_WEST))
-            return ahead(westX, nodeY, DIR_W);
-        if (IsShown(r, c, SIDE_EAST))
-            return ahead(eastX, nodeY, DIR_E);
-        point.y = northY;
-        return 0;
-    case DIR_E:
-        if (IsShown(r, c, SIDE_EAST))
-            return ahead(eastX, y, DIR_E);
-        if (x >= onePixel && IsShown(r, c, SIDE_NORTH))
-            return ahead(nodeX, northY, DIR_N);
-        if (x >= onePixel && IsShown(r, c, SIDE_SOUTH))
-            return ahead(nodeX, southY, DIR_S);
-        point.x = x < CFixed() ? Px(NodeX(0)) - six : eastX;
-        return 0;
-    case DIR_S:
-        if (IsShown(r, c, SIDE_SOUTH))
-            return ahead(x, southY, DIR_S);
-        if (y >= onePixel && IsShown(r, c, SIDE_WEST))
-            return ahead(westX, nodeY, DIR_W);
-        if (y >= onePixel && IsShown(r, c, SIDE_EAST))
-            return ahead(eastX, nodeY, DIR_E);
-        point.y = y < CFixed() ? Px(NodeY(0)) - six : southY;
-        return 0;
-    case DIR_W:
-        if (IsShown(r, c, SIDE_WEST))
-            return ahead(westX, y, DIR_W);
-        if (IsShown(r, c, SIDE_NORTH))
-            return ahead(nodeX, northY, DIR_N);
-        if (IsShown(r, c, SIDE_SOUTH))
-            return ahead(nodeX, southY, DIR_S);
-        point.x = westX;
-        return 0;
-    default:
-        return 1;
+    // Heading east or south from before the board's first pixel: no turn.
+    const bool mayTurn = direction == DIR_E ? point.x >= onePixel : direction == DIR_S ? point.y >= onePixel : true;
+    const int heading = roads::NextHeading(direction, ShownSides(r, c), mayTurn);
+    const bool turn = heading != 0 && heading != direction;
+    switch (heading) {
+    case DIR_N: point.y = Px(NodeY(r - 1)) + six; break;
+    case DIR_E: point.x = Px(NodeX(c + 1)) - six; break;
+    case DIR_S: point.y = Px(NodeY(r + 1)) - six; break;
+    case DIR_W: point.x = Px(NodeX(c - 1)) + six; break;
+    default: return NoRoad(point, direction, r, c);
     }
+    if (turn && (heading == DIR_N || heading == DIR_S))
+        point.x = Px(NodeX(c));
+    else if (turn)
+        point.y = Px(NodeY(r));
+    direction = heading;
+    return 1;
+}
+
+// Without road the target still moves one node on (before the board's
+// first node from outside it).
+int AVellquorrMgr::NoRoad(CFixPoint& point, int direction, int r, int c) const
+{
+    const CFixed six = Px(kLookAhead);
+    switch (direction) {
+    case DIR_N: point.y = Px(NodeY(r - 1)) + six; break;
+    case DIR_E: point.x = point.x < CFixed() ? Px(NodeX(0)) - six : Px(NodeX(c + 1)) - six; break;
+    case DIR_S: point.y = point.y < CFixed() ? Px(NodeY(0)) - six : Px(NodeY(r + 1)) - six; break;
+    default: point.x = Px(NodeX(c - 1)) + six; break;
+    }
+    return 0;
 }

@@ -7,6 +7,7 @@
 // The pieces are actors of the game scene, which deletes them.
 #include <functional>
 
+#include "calvost/board/RoadRules.h"
 #include "calvost/level/LevelRecord.h"
 #include "common/CFixed.h"
 
@@ -31,8 +32,8 @@ enum PushOutcome : int {
 class AVellquorrMgr {
 public:
     static constexpr int kGridSize = kMapSize;
-    static constexpr int kHorizontal = 0;  // a node's east link
-    static constexpr int kVertical = 1;    // a node's south link
+    static constexpr int kHorizontal = roads::kHorizontal;  // a node's east link
+    static constexpr int kVertical = roads::kVertical;      // a node's south link
 
     // Empty grid, geometry 0, reveal delay and countdown 0.5 s.
     explicit AVellquorrMgr(CScene* scene);
@@ -107,11 +108,15 @@ public:
     std::function<void(int, int, int, PushOutcome)> onPush;
 
 private:
-    enum Side : int { SIDE_NORTH, SIDE_EAST, SIDE_SOUTH, SIDE_WEST };
+    using Side = roads::Side;
 
     // A link of a node of the grid; a node outside the grid has none.
     AVellquorr* NodeLink(int row, int col, Side side) const;
     int IsShown(int row, int col, Side side) const;
+    // The node's shown links as a mask of roads::SideBit.
+    unsigned ShownSides(int row, int col) const;
+    // The target of a vehicle at node (r, c) that has no road on.
+    int NoRoad(CFixPoint& point, int direction, int r, int c) const;
     int IsNode(int row, int col) const;
     // The cell a push of link (row, col) towards `direction` crosses;
     // false when it lies off the grid or the direction is not straight.
