@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "calvost/board/AFlagMgr.h"
+#include "calvost/board/AMudMgr.h"
+#include "calvost/board/AOilSpill.h"
+#include "calvost/board/AOilSpillMgr.h"
 #include "calvost/board/AVellquorr.h"
 #include "calvost/board/AVellquorrMgr.h"
 #include "calvost/scenes/ASceneHelp.h"
@@ -10,8 +13,10 @@
 #include "calvost/scenes/ASceneStats.h"
 #include "calvost/scenes/AStartLight.h"
 #include "calvost/scenes/AStatusCalvost.h"
+#include "calvost/vehicles/ACar.h"
 #include "calvost/vehicles/ACarMgr.h"
 #include "calvost/vehicles/ALauncher.h"
+#include "calvost/vehicles/AMotorcycleMgr.h"
 #include "common/CActorButton.h"
 #include "common/CActorSprite.h"
 #include "common/CAssetFile.h"
@@ -46,11 +51,11 @@ const CFixed kFirstShuffle = CFixed::FromRaw(51);     // 0.2 s
 const CFixed kShuffleInterval = CFixed::FromRaw(25);
 const CFixed kTableClickDelay = CFixed::FromRaw(51);  // 0.2 s
 
-// Chunks of the files between the cars and the flags whose pieces are not
-// on the board yet, in load order: motorcycles, rivers, drawbridges, stop
-// signs, oil spills, mud, construction pits, gas stations, railway tracks,
-// trains.
-constexpr int kUnbuiltChunks[] = {19, 4, 4, 2, 5, 2, 3, 9, 4, 5};
+// Chunks of the files whose pieces are not on the board yet, in load
+// order: rivers, drawbridges and stop signs before the oil spills; then
+// construction pits, gas stations, railway tracks and trains after the mud.
+constexpr int kUnbuiltChunksBeforeOil[] = {4, 4, 2};
+constexpr int kUnbuiltChunksAfterMud[] = {3, 9, 4, 5};
 
 constexpr const char* kRoundValues[3] = {"RoundEasy", "RoundChal", "RoundExp"};
 
@@ -188,7 +193,12 @@ int AGameCalvost::LoadAssets()
     // The pieces' parts follow in their fixed order; their results are not tested.
     AVellquorrMgr::LoadAssets(pScreen, assets);
     ACarMgr::LoadAssets(pScreen, assets);
-    for (int chunks : kUnbuiltChunks)
+    AMotorcycleMgr::LoadAssets(pScreen, assets);
+    for (int chunks : kUnbuiltChunksBeforeOil)
+        SkipChunks(assets, chunks);
+    AOilSpillMgr::LoadAssets(pScreen, assets);
+    AMudMgr::LoadAssets(pScreen, assets);
+    for (int chunks : kUnbuiltChunksAfterMud)
         SkipChunks(assets, chunks);
     AFlagMgr::LoadAssets(pScreen, assets);
     ALauncher::LoadAssets(pScreen, assets);
@@ -199,13 +209,19 @@ int AGameCalvost::Unload()
 {
     pScreen->StopMusic();
     AVellquorrMgr::FreeAssets();
+    AOilSpillMgr::FreeAssets();
     ACarMgr::FreeAssets();
+    AMotorcycleMgr::FreeAssets();
+    AMudMgr::FreeAssets();
     AFlagMgr::FreeAssets();
     ALauncher::FreeAssets();
     ::FreeAssets();
     AVellquorr::SetManager(nullptr);
     DeleteAndClear(pVellquorrMgr);
+    DeleteAndClear(pOilSpillMgr);
+    DeleteAndClear(pMudMgr);
     DeleteAndClear(pCarMgr);
+    DeleteAndClear(pMotorcycleMgr);
     DeleteAndClear(pFlagMgr);
     return CGame::Unload();
 }
@@ -214,8 +230,14 @@ void AGameCalvost::SetSfxVolume(float volume)
 {
     if (pVellquorrMgr)
         AVellquorrMgr::SetSoundVolume(volume);
+    if (pOilSpillMgr)
+        AOilSpillMgr::SetSoundVolume(volume);
+    if (pMudMgr)
+        AMudMgr::SetSoundVolume(volume);
     if (pCarMgr)
         ACarMgr::SetSoundVolume(volume);
+    if (pMotorcycleMgr)
+        AMotorcycleMgr::SetSoundVolume(volume);
     if (pFlagMgr)
         AFlagMgr::SetSoundVolume(volume);
     if (pLauncher)
@@ -234,8 +256,11 @@ void AGameCalvost::CreateObjects()
     pStatus = pPanel;
     pVellquorrMgr = new AVellquorrMgr(this);
     AVellquorr::SetManager(pVellquorrMgr);
+    pOilSpillMgr = new AOilSpillMgr;
+    pMudMgr = new AMudMgr;
     AVehicleMgr::SetContext(this, pPanel, pVellquorrMgr);
     pCarMgr = new ACarMgr;
+    pMotorcycleMgr = new AMotorcycleMgr;
     pFlagMgr = new AFlagMgr();
     pLauncher = new ALauncher(this, At(630, 300, 200), 0);
     g_pGame = this;
@@ -341,6 +366,12 @@ int AGameCalvost::StartLevel(int level)
     const LevelRecord& record = GetLevelRecord(level);
     if (pVellquorrMgr)
         pVellquorrMgr->SetupRound(record);
+    if (pOilSpillMgr)
+        pOilSpillMgr->SetupRound(record);
+    if (pMudMgr)
+        pMudMgr->SetupRound(record);
+    if (pMotorcycleMgr)
+        pMotorcycleMgr->SetupRound(record);
     if (pCarMgr)
         pCarMgr->SetupRound(record);
     if (pFlagMgr)
@@ -409,8 +440,14 @@ void AGameCalvost::TickManagers()
 {
     if (pVellquorrMgr)
         pVellquorrMgr->Tick(nElapsed);
+    if (pOilSpillMgr)
+        pOilSpillMgr->Tick(nElapsed);
+    if (pMudMgr)
+        pMudMgr->Tick(nElapsed);
     if (pCarMgr)
         pCarMgr->Tick(nElapsed);
+    if (pMotorcycleMgr)
+        pMotorcycleMgr->Tick(nElapsed);
     if (pFlagMgr)
         pFlagMgr->Tick(nElapsed);
 }
@@ -575,8 +612,8 @@ int AGameCalvost::AllRiversPlaced() const { return 1; }
 int AGameCalvost::AllBridgesPlaced() const { return 1; }
 int AGameCalvost::AllStopSignsPlaced() const { return 1; }
 int AGameCalvost::AllConstructionPlaced() const { return 1; }
-int AGameCalvost::AllOilSpillsPlaced() const { return 1; }
-int AGameCalvost::AllMudPlaced() const { return 1; }
+int AGameCalvost::AllOilSpillsPlaced() const { return pOilSpillMgr && pOilSpillMgr->AllPlaced(); }
+int AGameCalvost::AllMudPlaced() const { return pMudMgr && pMudMgr->AllPlaced(); }
 int AGameCalvost::AllGasStationsPlaced() const { return 1; }
 int AGameCalvost::AllFlagsPlaced() const { return pFlagMgr ? pFlagMgr->AllPlaced() : 1; }
 int AGameCalvost::BoardRevealed() const { return pVellquorrMgr ? pVellquorrMgr->bRevealed : 1; }
@@ -594,18 +631,25 @@ void AGameCalvost::ReportOutOfGas(int vehicleType)
 int AGameCalvost::CanLaunchCars() const { return 1; }
 int AGameCalvost::GetMissilesFired() const { return pLauncher ? pLauncher->nMissilesFired : 0; }
 int AGameCalvost::GetVisibleLinkCount() const { return pVellquorrMgr ? pVellquorrMgr->CountVisibleLinks() : 0; }
-int AGameCalvost::AwardMotorcycle() { return 0; }
+int AGameCalvost::AwardMotorcycle() { return pMotorcycleMgr ? pMotorcycleMgr->GetAward() : 0; }
 int AGameCalvost::AwardTrain() { return 0; }
 void AGameCalvost::ApplyDistractions()
 {
+    if (pOilSpillMgr)
+        pOilSpillMgr->ApplyDistractions();
+    if (pMudMgr)
+        pMudMgr->ApplyDistractions();
     if (pCarMgr)
         pCarMgr->ApplyDistractions();
 }
 
 // No drawbridges yet: nothing keeps a vehicle out of a river.
 int AGameCalvost::IsProtectedByBridge(AVehicle*) const { return 0; }
-// The oil-spill manager lays the spills; until it exists none is dropped.
-void AGameCalvost::DropOil(ACar&) {}
+void AGameCalvost::DropOil(ACar& car)
+{
+    const int eastWest = car.nDirection == DIR_E || car.nDirection == DIR_W;
+    new AOilSpill(this, CFixVector(car.GetX(), car.GetY(), CFixed(AOilSpill::kDepth)), eastWest);
+}
 
 // --- keys ------------------------------------------------------------------
 

@@ -15,6 +15,9 @@ class ACar;
 class ACarMgr;
 class AFlagMgr;
 class ALauncher;
+class AMotorcycleMgr;
+class AMudMgr;
+class AOilSpillMgr;
 class AStatusCalvost;
 class AVehicle;
 class AVellquorrMgr;
@@ -116,8 +119,8 @@ public:
     int AwardTrain();
     void ApplyDistractions();
     int IsProtectedByBridge(AVehicle* vehicle) const;
-    // An oil spill under the car, laid by the oil-spill manager when it
-    // exists; virtual so tests can watch the drops.
+    // An oil spill under the car, lying along its heading; virtual so
+    // tests can watch the drops.
     virtual void DropOil(ACar& car);
     // The start lights show their second frame; the start message is on.
     void RunStartLights();
@@ -163,6 +166,9 @@ public:
     AStatusCalvost* pPanel = nullptr;
     AVellquorrMgr* pVellquorrMgr = nullptr;
     ACarMgr* pCarMgr = nullptr;
+    AMotorcycleMgr* pMotorcycleMgr = nullptr;
+    AOilSpillMgr* pOilSpillMgr = nullptr;
+    AMudMgr* pMudMgr = nullptr;
     ALauncher* pLauncher = nullptr;
     AFlagMgr* pFlagMgr = nullptr;
 
