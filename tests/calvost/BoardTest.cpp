@@ -395,7 +395,7 @@ std::vector<StarterLevel> StarterLevels()
 TEST(Board, TheStarterLevelsSolutionsGiveTheirSolvedLayouts)
 {
     const std::vector<StarterLevel> levels = StarterLevels();
-    ASSERT_EQ(3u, levels.size());
+    ASSERT_GE(levels.size(), 3u);
     for (size_t i = 0; i < levels.size(); ++i) {
         const StarterLevel& level = levels[i];
         SCOPED_TRACE(level.path);

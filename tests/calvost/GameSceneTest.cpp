@@ -18,6 +18,7 @@
 #include "support/TestEnv.h"
 #include "support/engine/EngineHarness.h"
 #include "support/session/GameSession.h"
+#include "support/session/Replay.h"
 #include "win32/MFileSpec.h"
 #include "win32/MRegistry.h"
 
@@ -45,7 +46,7 @@ TEST(GameScene, LevelStartsWithTheCountdownThenRuns)
 {
     GameSession session;
     AGameCalvost& game = session.Game();
-    EXPECT_EQ(3, nLevelCount) << "the shipped levels";
+    EXPECT_EQ(int(vqtest::LevelSourceNames().size()), nLevelCount) << "the shipped levels";
     EXPECT_EQ(0, game.nLevel);
     EXPECT_EQ(0, game.bSlidersLive);
     // The board, the flags and the cars come first; the last car starts
@@ -114,12 +115,13 @@ TEST(GameScene, WinMovesOnAndTheLastLevelIsHeld)
     EXPECT_EQ(1, game.nNextLevel);
     ASSERT_TRUE(session.RunUntil([&] { return game.nLevel == 1; }, kLimit));
 
-    game.StartLevel(2);
+    const int last = nLevelCount - 1;
+    game.StartLevel(last);
     ASSERT_TRUE(session.RunUntilPhase(RoundPhase::Running, kLimit));
     game.PlayerWon(0);
     EXPECT_EQ(RoundPhase::Held, session.Phase());
     session.RunFor(Seconds(8));
-    EXPECT_EQ(2, game.nLevel) << "the last level stays until the player picks one";
+    EXPECT_EQ(last, game.nLevel) << "the last level stays until the player picks one";
     EXPECT_EQ(0, game.IsFadingOut());
     EXPECT_EQ(RoundPhase::Held, session.Phase());
 }
@@ -364,7 +366,7 @@ TEST(GameScene, ABrokenMusicPieceStillLoadsTheRest)
     setup.assetDir = dir;
     GameSession session(setup);
     EXPECT_EQ(std::vector<std::string>{"load 69"}, session.LogOf("load"));
-    EXPECT_EQ(3, nLevelCount);
+    EXPECT_EQ(int(vqtest::LevelSourceNames().size()), nLevelCount);
     EXPECT_NE(nullptr, session.Panel().pNameBox);
     ASSERT_TRUE(session.RunUntilPhase(RoundPhase::Running, kLimit));
 }
