@@ -76,7 +76,8 @@ TEST(GameScene, StartLevelKeepsTheLevelInsideTheTable)
 {
     GameSession session;
     AGameCalvost& game = session.Game();
-    for (const auto& [asked, started] : {std::pair{7, 2}, {3, 2}, {-4, 0}, {1, 1}}) {
+    const int last = nLevelCount - 1;
+    for (const auto& [asked, started] : {std::pair{99, last}, {last + 1, last}, {-4, 0}, {1, 1}}) {
         game.StartLevel(asked);
         EXPECT_EQ(started, game.nLevel) << "asked for " << asked;
         EXPECT_EQ(0, game.bRoundDecided);
@@ -208,7 +209,7 @@ TEST(GameScene, TheLevelReachedIsStoredAndReadBack)
         GameSession session(setup);
         EXPECT_EQ(2, session.Game().nLevel) << "play starts at the difficulty's stored level";
         EXPECT_EQ(1, session.Game().rglLevelReached[0]);
-        EXPECT_EQ(2, session.Game().rglLevelReached[2]) << "clamped to the last level";
+        EXPECT_EQ(nLevelCount - 1, session.Game().rglLevelReached[2]) << "clamped to the last level";
         session.Game().StartLevel(1);
         // The session's end destroys the scene, which stores the levels.
     }

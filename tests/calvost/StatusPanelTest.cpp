@@ -34,6 +34,7 @@
 #include "support/TestEnv.h"
 #include "support/engine/EngineHarness.h"
 #include "support/session/GameSession.h"
+#include "support/session/Replay.h"
 #include "win32/BSound.h"
 #include "win32/MApplication.h"
 #include "win32/MFileSpec.h"
@@ -896,8 +897,8 @@ TEST_F(StatusPanel, SolvingEveryLevelThenRevisitTexts)
 {
     Open(Setup(1));
     AStatusCalvost& p = Panel();
-    p.SetLevelState(1, 1, 1);
-    p.SetLevelState(2, 1, 1);
+    for (int level = 1; level < nLevelCount; ++level)
+        p.SetLevelState(level, 1, 1);
     Game().PlayerWon(0);
     EXPECT_EQ("You solved every puzzle on this difficulty level!!  You rock!!", TextOf(p.pMsgEditBox2));
     EXPECT_TRUE(Shown(p.pMsgEditBox2));
@@ -923,7 +924,7 @@ TEST_F(StatusPanel, SolvingEveryLevelThenRevisitTexts)
 
 TEST_F(StatusPanel, TheFinalLevelTextsAfterTheMessageTime)
 {
-    Open(Setup(), 2);
+    Open(Setup(), int(vqtest::LevelSourceNames().size()) - 1);
     AStatusCalvost& p = Panel();
     Game().PlayerWon(0);
     EXPECT_EQ(0, p.bFollowUpShown);
