@@ -20,10 +20,11 @@ void AMudMgr::OnShownPlaced() { s_sound.Play(0); }
 int AMudMgr::LoadAssets(CScreen* screen, CFileMM* assets)
 {
     FreeAssets();
-    if (const int failed = s_sound.Load(screen, assets))
-        return failed;
+    // The strip loads after a failed sound too, so the chunks that follow
+    // are read where they lie.
+    const int sound = s_sound.Load(screen, assets);
     AMud::LoadAssets(assets);
-    return 0;
+    return sound;
 }
 
 void AMudMgr::FreeAssets()

@@ -12,7 +12,7 @@ public:
     void SetupRound(const LevelRecord& record) override;
 
     // The manager's sound, then the puddle's strip (freeing first). 0, or
-    // 68 when the sound failed (the strip is then not loaded).
+    // 68 when the sound failed (the strip still loads).
     static int LoadAssets(CScreen* screen, CFileMM* assets);
     static void FreeAssets();
     static void SetSoundVolume(float volume);

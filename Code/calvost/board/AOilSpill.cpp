@@ -97,11 +97,12 @@ void AOilSpill::Update(CFixed dt)
 int AOilSpill::LoadAssets(CScreen* screen, CFileMM* assets)
 {
     FreeAssets();
-    if (const int failed = s_sound.Load(screen, assets))
-        return failed;
+    // The strips load after a failed sound too, so the chunks that follow
+    // are read where they lie.
+    const int sound = s_sound.Load(screen, assets);
     for (CSpriteArray*& strip : s_rgpStrip)
         strip = LoadSpriteArray(assets, 1);
-    return 0;
+    return sound;
 }
 
 void AOilSpill::FreeAssets()

@@ -31,8 +31,8 @@ public:
     void Update(CFixed dt) override;
 
     // The oil spill file's part of asset entry 6 (freeing first): the sound,
-    // then the four strips. 0, or 68 when the sound failed (nothing more
-    // is loaded then).
+    // then the four strips. 0, or 68 when the sound failed (the strips
+    // still load).
     static int LoadAssets(CScreen* screen, CFileMM* assets);
     static void FreeAssets();
     static void SetSoundVolume(float volume);
