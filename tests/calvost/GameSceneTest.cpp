@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "calvost/board/AFlag.h"
 #include "calvost/scenes/AStartLight.h"
 #include "common/CActorAnim.h"
 #include "common/CFileIFF.h"
@@ -372,6 +373,24 @@ TEST(GameScene, ABrokenMusicPieceStillLoadsTheRest)
     EXPECT_EQ(std::vector<std::string>{"load 69"}, session.LogOf("load"));
     EXPECT_EQ(ShippedLevelCount(), nLevelCount);
     EXPECT_NE(nullptr, session.Panel().pNameBox);
+    ASSERT_TRUE(session.RunUntilPhase(RoundPhase::Running, kLimit));
+}
+
+// With every sound spoilt the oil and mud strips still load, so the pieces
+// after them read their own chunks: the flags get their strips.
+TEST(GameScene, BrokenSoundsLeaveTheLaterPiecesTheirChunks)
+{
+    std::ifstream in(std::string(VQ_RUNTIME_DIR) + "/vellquorrassets.mm", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (size_t at = bytes.find("RIFF"); at != std::string::npos; at = bytes.find("RIFF", at + 4))
+        std::memcpy(&bytes[at], "XXXX", 4);
+    const std::string dir = vqtest::MakeTempDir("brokensounds");
+    std::ofstream(dir + "/vellquorrassets.mm", std::ios::binary) << bytes;
+
+    SessionSetup setup;
+    setup.assetDir = dir;
+    GameSession session(setup);
+    EXPECT_NE(nullptr, AFlag::StripFor(0, 3));
     ASSERT_TRUE(session.RunUntilPhase(RoundPhase::Running, kLimit));
 }
 

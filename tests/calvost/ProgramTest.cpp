@@ -12,11 +12,14 @@
 
 #include "calvost/app/AAppCalvost.h"
 #include "calvost/app/AScreenCalvost.h"
+#include "calvost/board/AMudMgr.h"
 #include "calvost/scenes/AGameCalvost.h"
+#include "calvost/scenes/AStatusCalvost.h"
 #include "common/COptions.h"
 #include "host/host.h"
 #include "host/host_test.h"
 #include "support/TestEnv.h"
+#include "support/session/Replay.h"
 
 namespace {
 
@@ -234,6 +237,73 @@ TEST_F(Program, OverlaysOpenByTheirKeysAndClose)
     });
     EXPECT_EQ(0, code);
     EXPECT_EQ((std::vector<int>{SCENE_HELP, SCENE_OPTIONS, SCENE_STATS}), seen);
+}
+
+// Distractions switched off in the options reach the board and the panel:
+// the level starts again with its mud hidden, and the panel's count drops
+// at once.
+TEST_F(Program, DistractionsChosenInTheOptionsReachTheBoardAndThePanel)
+{
+    const auto names = vqtest::LevelSourceNames();
+    int level = 0;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i].find("slippery-loops") != std::string::npos)
+            level = int(i);
+    ASSERT_GT(level, 0);
+    enum Step { kWaitRound, kOpened, kChosen, kClosed, kDone } step = kWaitRound;
+    int panelAfterClose = -1, mudHidden = -1;
+    const int code = Run(false, [&](int frame, AScreenCalvost& screen) {
+        if (frame == 0) {
+            vqtest::StoreConfigValue("Distractions", 1);
+            vqtest::StoreConfigValue("Difficulty", 0);
+            vqtest::StoreConfigValue("RoundEasy", uint32_t(level));
+            g_pApplication->GetOptions()->Load();
+        }
+        AGameCalvost* game = GameOf(screen);
+        if (!game) {
+            SkipIntro(frame, screen);
+            return;
+        }
+        if (frame % 8)
+            return;  // let fades run
+        AMudMgr* mud = game->pMudMgr;
+        switch (step) {
+        case kWaitRound:
+            if (TopKind() == SCENE_GAME && game->bSlidersLive && !game->bPaused && mud->AllPlaced()) {
+                EXPECT_EQ(0, mud->rgpItem[0]->bHidden);
+                EXPECT_EQ(1, game->Panel()->GetDistractions());
+                Key(screen.hWnd, 'O');
+                step = kOpened;
+            }
+            break;
+        case kOpened:
+            if (TopKind() == SCENE_OPTIONS) {
+                Key(screen.hWnd, 'D');
+                Key(screen.hWnd, host::VK_RETURN);
+                step = kChosen;
+            }
+            break;
+        case kChosen:
+            if (TopKind() == SCENE_GAME) {
+                panelAfterClose = game->Panel()->GetDistractions();
+                step = kClosed;
+            }
+            break;
+        case kClosed:
+            if (mud->AllPlaced()) {
+                mudHidden = mud->rgpItem[0]->bHidden;
+                step = kDone;
+            }
+            break;
+        case kDone:
+            host::test::inject_close(screen.hWnd);
+            break;
+        }
+    });
+    EXPECT_EQ(0, code);
+    EXPECT_EQ(kDone, step);
+    EXPECT_EQ(0, panelAfterClose);
+    EXPECT_EQ(1, mudHidden);
 }
 
 // With [game, help, dialog] the close box ends the dialog on one idle

@@ -32,7 +32,7 @@ struct Scenario {
 constexpr std::initializer_list<const char*> kLevels = {
     "first-push",     "turn-by-turn", "fill-her-up", "sideways",      "straight-first",
     "not-yet",        "two-colours",  "stop-and-go", "hard-hat-area", "over-the-river",
-    "mind-the-train", "crossing-paths", "spare-car", "numbered",
+    "mind-the-train", "slippery-loops", "easy-rider", "crossing-paths", "spare-car", "numbered",
 };
 
 // Each level at each difficulty, and with `moreSteps` at difficulty 0 at
@@ -135,6 +135,75 @@ TEST(StarterRailway, IsWonForEveryDirectionOfItsFirstTrains)
     for (const std::set<int>& seen : headings)
         EXPECT_EQ((std::set<int>{DIR_E, DIR_W}), seen);
 }
+
+// The starter levels with mud, oil and motorcycles, found by slug, won at
+// every Distractions setting with the seed each level names; the grade
+// follows the setting.
+struct DistractionScenario {
+    const char* slug;
+    int distractions;
+    unsigned seed;
+};
+
+std::string DistractionName(const testing::TestParamInfo<DistractionScenario>& info)
+{
+    std::string name;
+    for (const char* c = info.param.slug; *c; ++c)
+        if (*c != '-')
+            name += *c;
+    return name + "Distractions" + std::to_string(info.param.distractions);
+}
+
+class DistractionLevel : public testing::TestWithParam<DistractionScenario> {
+protected:
+    ReplayResult Play(bool withPushes)
+    {
+        SessionSetup setup;
+        setup.distractions = GetParam().distractions;
+        setup.seed = GetParam().seed;
+        Replay replay(setup);
+        const auto names = vqtest::LevelSourceNames();
+        const int level = vqtest::LevelOfSlug(GetParam().slug);
+        EXPECT_GE(level, 0) << GetParam().slug << " is shipped";
+        if (level < 0)
+            return {};
+        const auto pushes = vqtest::ReadPushLines(vqtest::ReadLevelSource(names[size_t(level)]));
+        EXPECT_FALSE(pushes.empty());
+        EXPECT_TRUE(replay.StartLevel(level));
+        if (withPushes)
+            replay.Fire(pushes);
+        ReplayResult result = replay.Run(CFixed(25));
+        grade = replay.Session().Panel().GetLevelState(level, 0);
+        bonus = replay.Session().Panel().nRoundBonus;
+        base = 5000 + 400 * level;
+        return result;
+    }
+    int grade = -1;
+    int bonus = -1;
+    int base = 0;
+};
+
+TEST_P(DistractionLevel, IsWonByItsPushesWithItsGrade)
+{
+    const ReplayResult result = Play(true);
+    EXPECT_EQ(Outcome::Won, result.outcome) << vqtest::OutcomeName(result.outcome) << ", reason " << result.reason;
+    EXPECT_EQ(GetParam().distractions + 1, grade) << "Solved, Solved + or Solved ++";
+    EXPECT_EQ(base + base / 2 * GetParam().distractions, bonus) << "half the base more per step";
+}
+
+TEST_P(DistractionLevel, IsNotWonWithoutThem)
+{
+    EXPECT_NE(Outcome::Won, Play(false).outcome);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, DistractionLevel,
+                         testing::Values(DistractionScenario{"slippery-loops", 0, 1},
+                                         DistractionScenario{"slippery-loops", 1, 1},
+                                         DistractionScenario{"slippery-loops", 2, 1},
+                                         DistractionScenario{"easy-rider", 0, 2},
+                                         DistractionScenario{"easy-rider", 1, 2},
+                                         DistractionScenario{"easy-rider", 2, 2}),
+                         DistractionName);
 
 TEST(ReplayScript, PushLinesAreReadFromTheLevelText)
 {

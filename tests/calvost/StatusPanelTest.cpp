@@ -18,6 +18,7 @@
 #include "calvost/board/AVellquorr.h"
 #include "calvost/board/AVellquorrMgr.h"
 #include "calvost/level/ALevelTable.h"
+#include "calvost/vehicles/AMotorcycleMgr.h"
 #include "common/CActorButton.h"
 #include "common/CActorFade.h"
 #include "common/CActorSlider.h"
@@ -666,8 +667,10 @@ TEST_F(StatusPanel, AwardsAndTheirLimits)
         {"oil", &AStatusCalvost::AwardOilSpill, 100, 10},
         {"mud", &AStatusCalvost::AwardMud, 100, 10},
         {"ATV", &AStatusCalvost::AwardAtvLoss, 1000, 25},
-        {"motorcycle", &AStatusCalvost::AwardMotorcycle, 0, 0},  // no motorcycles yet: the game answers 0
+        {"motorcycle", &AStatusCalvost::AwardMotorcycle, 0, 0},  // its manager's limit spent: the game answers 0
     };
+    // The motorcycles' limit counts across rounds (MotorcycleTest).
+    p.pGameScene->pMotorcycleMgr->nAwardLimit = 0;
     for (const AwardCase& c : cases) {
         SCOPED_TRACE(c.name);
         p.OnLevelStart(0, 1);

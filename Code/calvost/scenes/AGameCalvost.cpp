@@ -1,12 +1,16 @@
 #include "calvost/scenes/AGameCalvost.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "calvost/board/ABridgeMgr.h"
 #include "calvost/board/AConstructionMgr.h"
 #include "calvost/board/AFlagMgr.h"
 #include "calvost/board/AGas.h"
 #include "calvost/board/AGasMgr.h"
+#include "calvost/board/AMudMgr.h"
+#include "calvost/board/AOilSpill.h"
+#include "calvost/board/AOilSpillMgr.h"
 #include "calvost/board/ARiverMgr.h"
 #include "calvost/board/AStopSignMgr.h"
 #include "calvost/board/ATrackMgr.h"
@@ -17,8 +21,10 @@
 #include "calvost/scenes/ASceneStats.h"
 #include "calvost/scenes/AStartLight.h"
 #include "calvost/scenes/AStatusCalvost.h"
+#include "calvost/vehicles/ACar.h"
 #include "calvost/vehicles/ACarMgr.h"
 #include "calvost/vehicles/ALauncher.h"
+#include "calvost/vehicles/AMotorcycleMgr.h"
 #include "calvost/vehicles/ATrainMgr.h"
 #include "calvost/vehicles/AVehicle.h"
 #include "common/CActorButton.h"
@@ -56,28 +62,13 @@ const CFixed kFirstShuffle = CFixed::FromRaw(51);     // 0.2 s
 const CFixed kShuffleInterval = CFixed::FromRaw(25);
 const CFixed kTableClickDelay = CFixed::FromRaw(51);  // 0.2 s
 
-// The pieces' parts of asset entry 6 in their fixed order: a file's
-// loader, or the chunk count of a file whose pieces are not on the board
-// yet (skipped).
-struct PieceAssets {
-    int (*load)(CScreen*, CFileMM*);
-    int unbuiltChunks;
-};
-const PieceAssets kPieceAssets[] = {
-    {AVellquorrMgr::LoadAssets, 0},
-    {ACarMgr::LoadAssets, 0},
-    {nullptr, 19},  // motorcycles
-    {ARiverMgr::LoadAssets, 0},
-    {ABridgeMgr::LoadAssets, 0},
-    {AStopSignMgr::LoadAssets, 0},
-    {nullptr, 5},  // oil spills
-    {nullptr, 2},  // mud
-    {AConstructionMgr::LoadAssets, 0},
-    {AGasMgr::LoadAssets, 0},
-    {ATrackMgr::LoadAssets, 0},
-    {ATrainMgr::LoadAssets, 0},
-    {AFlagMgr::LoadAssets, 0},
-    {ALauncher::LoadAssets, 0},
+// The pieces' files load their parts of asset entry 6 in this order.
+using LoadPieceAssets = int (*)(CScreen*, CFileMM*);
+constexpr LoadPieceAssets kPieceLoaders[] = {
+    AVellquorrMgr::LoadAssets, ACarMgr::LoadAssets,          AMotorcycleMgr::LoadAssets, ARiverMgr::LoadAssets,
+    ABridgeMgr::LoadAssets,    AStopSignMgr::LoadAssets,     AOilSpillMgr::LoadAssets,   AMudMgr::LoadAssets,
+    AConstructionMgr::LoadAssets, AGasMgr::LoadAssets,       ATrackMgr::LoadAssets,      ATrainMgr::LoadAssets,
+    AFlagMgr::LoadAssets,      ALauncher::LoadAssets,
 };
 
 constexpr const char* kRoundValues[3] = {"RoundEasy", "RoundChal", "RoundExp"};
@@ -145,15 +136,6 @@ bool IsLauncherKey(int key)
     }
 }
 
-void SkipChunks(CFileMM* assets, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        ChunkHeader header;
-        assets->Descend(&header);
-        assets->Ascend();
-    }
-}
-
 float Volume(int percent) { return std::clamp(percent, 0, 100) * 0.01f; }
 
 }  // namespace
@@ -215,12 +197,8 @@ int AGameCalvost::LoadAssets()
     note(pLevels->ReadLevelList(*pScreen->pDataMMFile) != 0, kLevelListFailed);
     note(AStatusCalvost::LoadAssets(pScreen, assets) != 0, kPanelFailed);
     // The pieces' parts follow in their fixed order; their results are not tested.
-    for (const PieceAssets& piece : kPieceAssets) {
-        if (piece.load)
-            piece.load(pScreen, assets);
-        else
-            SkipChunks(assets, piece.unbuiltChunks);
-    }
+    for (LoadPieceAssets load : kPieceLoaders)
+        load(pScreen, assets);
     return result;
 }
 
@@ -229,9 +207,12 @@ int AGameCalvost::Unload()
     pScreen->StopMusic();
     AVellquorrMgr::FreeAssets();
     AStopSignMgr::FreeAssets();
+    AOilSpillMgr::FreeAssets();
     ACarMgr::FreeAssets();
+    AMotorcycleMgr::FreeAssets();
     ARiverMgr::FreeAssets();
     ABridgeMgr::FreeAssets();
+    AMudMgr::FreeAssets();
     AConstructionMgr::FreeAssets();
     AGasMgr::FreeAssets();
     ATrackMgr::FreeAssets();
@@ -243,43 +224,43 @@ int AGameCalvost::Unload()
     AGas::SetManager(nullptr);
     DeleteAndClear(pVellquorrMgr);
     DeleteAndClear(pStopSignMgr);
+    DeleteAndClear(pOilSpillMgr);
+    DeleteAndClear(pMudMgr);
     DeleteAndClear(pConstructionMgr);
     DeleteAndClear(pCarMgr);
     DeleteAndClear(pRiverMgr);
     DeleteAndClear(pBridgeMgr);
+    DeleteAndClear(pGasMgr);
     DeleteAndClear(pTrackMgr);
     DeleteAndClear(pTrainMgr);
-    DeleteAndClear(pGasMgr);
+    DeleteAndClear(pMotorcycleMgr);
     DeleteAndClear(pFlagMgr);
     return CGame::Unload();
 }
 
 void AGameCalvost::SetSfxVolume(float volume)
 {
-    if (pVellquorrMgr)
-        AVellquorrMgr::SetSoundVolume(volume);
-    if (pStopSignMgr)
-        AStopSignMgr::SetSoundVolume(volume);
-    if (pConstructionMgr)
-        AConstructionMgr::SetSoundVolume(volume);
-    if (pCarMgr)
-        ACarMgr::SetSoundVolume(volume);
-    if (pRiverMgr)
-        ARiverMgr::SetSoundVolume(volume);
-    if (pBridgeMgr)
-        ABridgeMgr::SetSoundVolume(volume);
-    if (pTrackMgr)
-        ATrackMgr::SetSoundVolume(volume);
-    if (pTrainMgr)
-        ATrainMgr::SetSoundVolume(volume);
-    if (pFlagMgr)
-        AFlagMgr::SetSoundVolume(volume);
-    if (pLauncher)
-        ALauncher::SetSoundVolume(volume);
-    if (pPanel)
-        AStatusCalvost::SetSoundVolume(volume);
-    if (pGasMgr)
-        AGasMgr::SetSoundVolume(volume);
+    // Each file's sounds, in this order, once its manager or object exists.
+    const std::pair<bool, void (*)(float)> files[] = {
+        {pVellquorrMgr != nullptr, AVellquorrMgr::SetSoundVolume},
+        {pStopSignMgr != nullptr, AStopSignMgr::SetSoundVolume},
+        {pOilSpillMgr != nullptr, AOilSpillMgr::SetSoundVolume},
+        {pMudMgr != nullptr, AMudMgr::SetSoundVolume},
+        {pConstructionMgr != nullptr, AConstructionMgr::SetSoundVolume},
+        {pCarMgr != nullptr, ACarMgr::SetSoundVolume},
+        {pRiverMgr != nullptr, ARiverMgr::SetSoundVolume},
+        {pBridgeMgr != nullptr, ABridgeMgr::SetSoundVolume},
+        {pTrackMgr != nullptr, ATrackMgr::SetSoundVolume},
+        {pTrainMgr != nullptr, ATrainMgr::SetSoundVolume},
+        {pMotorcycleMgr != nullptr, AMotorcycleMgr::SetSoundVolume},
+        {pFlagMgr != nullptr, AFlagMgr::SetSoundVolume},
+        {pLauncher != nullptr, ALauncher::SetSoundVolume},
+        {pPanel != nullptr, AStatusCalvost::SetSoundVolume},
+        {pGasMgr != nullptr, AGasMgr::SetSoundVolume},
+    };
+    for (const auto& [exists, setVolume] : files)
+        if (exists)
+            setVolume(volume);
 }
 
 // --- start -----------------------------------------------------------------
@@ -293,6 +274,8 @@ void AGameCalvost::CreateObjects()
     pVellquorrMgr = new AVellquorrMgr(this);
     AVellquorr::SetManager(pVellquorrMgr);
     pStopSignMgr = new AStopSignMgr;
+    pOilSpillMgr = new AOilSpillMgr;
+    pMudMgr = new AMudMgr;
     pConstructionMgr = new AConstructionMgr;
     AVehicleMgr::SetContext(this, pPanel, pVellquorrMgr);
     pCarMgr = new ACarMgr;
@@ -302,6 +285,7 @@ void AGameCalvost::CreateObjects()
     AGas::SetManager(pGasMgr);
     pTrackMgr = new ATrackMgr;
     pTrainMgr = new ATrainMgr;
+    pMotorcycleMgr = new AMotorcycleMgr;
     pFlagMgr = new AFlagMgr();
     pLauncher = new ALauncher(this, At(630, 300, 200), 0);
     g_pGame = this;
@@ -409,6 +393,10 @@ int AGameCalvost::StartLevel(int level)
         pVellquorrMgr->SetupRound(record);
     if (pStopSignMgr)
         pStopSignMgr->SetupRound(record);
+    if (pOilSpillMgr)
+        pOilSpillMgr->SetupRound(record);
+    if (pMudMgr)
+        pMudMgr->SetupRound(record);
     if (pConstructionMgr)
         pConstructionMgr->SetupRound(record);
     if (pRiverMgr)
@@ -421,6 +409,8 @@ int AGameCalvost::StartLevel(int level)
         pTrackMgr->SetupRound(record);
     if (pTrainMgr)
         pTrainMgr->SetupRound(record);
+    if (pMotorcycleMgr)
+        pMotorcycleMgr->SetupRound(record);
     if (pCarMgr)
         pCarMgr->SetupRound(record);
     if (pFlagMgr)
@@ -491,6 +481,10 @@ void AGameCalvost::TickManagers()
         pVellquorrMgr->Tick(nElapsed);
     if (pStopSignMgr)
         pStopSignMgr->Tick(nElapsed);
+    if (pOilSpillMgr)
+        pOilSpillMgr->Tick(nElapsed);
+    if (pMudMgr)
+        pMudMgr->Tick(nElapsed);
     if (pConstructionMgr)
         pConstructionMgr->Tick(nElapsed);
     if (pCarMgr)
@@ -505,6 +499,8 @@ void AGameCalvost::TickManagers()
         pTrackMgr->Tick(nElapsed);
     if (pTrainMgr)
         pTrainMgr->Tick(nElapsed);
+    if (pMotorcycleMgr)
+        pMotorcycleMgr->Tick(nElapsed);
     if (pFlagMgr)
         pFlagMgr->Tick(nElapsed);
 }
@@ -669,8 +665,8 @@ int AGameCalvost::AllRiversPlaced() const { return pRiverMgr ? pRiverMgr->AllPla
 int AGameCalvost::AllBridgesPlaced() const { return pBridgeMgr ? pBridgeMgr->AllPlaced() : 1; }
 int AGameCalvost::AllStopSignsPlaced() const { return !pStopSignMgr || pStopSignMgr->AllPlaced(); }
 int AGameCalvost::AllConstructionPlaced() const { return !pConstructionMgr || pConstructionMgr->AllPlaced(); }
-int AGameCalvost::AllOilSpillsPlaced() const { return 1; }
-int AGameCalvost::AllMudPlaced() const { return 1; }
+int AGameCalvost::AllOilSpillsPlaced() const { return pOilSpillMgr && pOilSpillMgr->AllPlaced(); }
+int AGameCalvost::AllMudPlaced() const { return pMudMgr && pMudMgr->AllPlaced(); }
 int AGameCalvost::AllGasStationsPlaced() const { return pGasMgr && pGasMgr->AllPlaced(); }
 int AGameCalvost::AllFlagsPlaced() const { return pFlagMgr ? pFlagMgr->AllPlaced() : 1; }
 int AGameCalvost::BoardRevealed() const { return pVellquorrMgr ? pVellquorrMgr->bRevealed : 1; }
@@ -692,10 +688,14 @@ void AGameCalvost::ReportOutOfGas(int vehicleType)
 int AGameCalvost::CanLaunchCars() const { return 1; }
 int AGameCalvost::GetMissilesFired() const { return pLauncher ? pLauncher->nMissilesFired : 0; }
 int AGameCalvost::GetVisibleLinkCount() const { return pVellquorrMgr ? pVellquorrMgr->CountVisibleLinks() : 0; }
-int AGameCalvost::AwardMotorcycle() { return 0; }
+int AGameCalvost::AwardMotorcycle() { return pMotorcycleMgr ? pMotorcycleMgr->GetAward() : 0; }
 int AGameCalvost::AwardTrain() { return pTrainMgr ? pTrainMgr->GetAward() : 0; }
 void AGameCalvost::ApplyDistractions()
 {
+    if (pOilSpillMgr)
+        pOilSpillMgr->ApplyDistractions();
+    if (pMudMgr)
+        pMudMgr->ApplyDistractions();
     if (pCarMgr)
         pCarMgr->ApplyDistractions();
 }
@@ -704,8 +704,11 @@ int AGameCalvost::IsProtectedByBridge(AVehicle* vehicle) const
 {
     return pBridgeMgr && pBridgeMgr->IsVehicleProtected(vehicle);
 }
-// The oil-spill manager lays the spills; until it exists none is dropped.
-void AGameCalvost::DropOil(ACar&) {}
+void AGameCalvost::DropOil(ACar& car)
+{
+    const int eastWest = car.nDirection == DIR_E || car.nDirection == DIR_W;
+    new AOilSpill(this, CFixVector(car.GetX(), car.GetY(), CFixed(AOilSpill::kDepth)), eastWest);
+}
 
 // --- keys ------------------------------------------------------------------
 

@@ -18,6 +18,9 @@ class AConstructionMgr;
 class AFlagMgr;
 class AGasMgr;
 class ALauncher;
+class AMotorcycleMgr;
+class AMudMgr;
+class AOilSpillMgr;
 class ARiverMgr;
 class AStatusCalvost;
 class AStopSignMgr;
@@ -125,8 +128,8 @@ public:
     int AwardTrain();
     void ApplyDistractions();
     int IsProtectedByBridge(AVehicle* vehicle) const;
-    // An oil spill under the car, laid by the oil-spill manager when it
-    // exists; virtual so tests can watch the drops.
+    // An oil spill under the car, lying along its heading; virtual so
+    // tests can watch the drops.
     virtual void DropOil(ACar& car);
     // The start lights show their second frame; the start message is on.
     void RunStartLights();
@@ -179,6 +182,9 @@ public:
     ATrainMgr* pTrainMgr = nullptr;
     AStopSignMgr* pStopSignMgr = nullptr;
     AConstructionMgr* pConstructionMgr = nullptr;
+    AMotorcycleMgr* pMotorcycleMgr = nullptr;
+    AOilSpillMgr* pOilSpillMgr = nullptr;
+    AMudMgr* pMudMgr = nullptr;
     ALauncher* pLauncher = nullptr;
     AFlagMgr* pFlagMgr = nullptr;
 

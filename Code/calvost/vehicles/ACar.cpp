@@ -466,19 +466,6 @@ void ACar::UpdateState(CFixed dt)
     AVehicle::Update(dt);
 }
 
-CFixed ACar::PastWaterEntry() const
-{
-    const CFixed entryX = nWaterX - pScene->nOriginX, entryY = nWaterY - pScene->nOriginY;
-    const CFixed x = vPosition.x, y = vPosition.y;
-    switch (nDirection) {
-    case DIR_N: return entryY - y;
-    case DIR_E: return x - entryX;
-    case DIR_S: return y - entryY;
-    case DIR_W: return entryX - x;
-    default: return CFixed();
-    }
-}
-
 // The strip has ended: the wreck stands out of play, hidden unless it was
 // run over or fell.
 void ACar::FinishWreck()

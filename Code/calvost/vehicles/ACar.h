@@ -121,8 +121,6 @@ private:
     void Wreck(int AVehicle::*flag, Sound sound, StripKind strip);
     // Crashed, run over, fallen, sunk, in the water or refuelling.
     void UpdateState(CFixed dt);
-    // Px the car has driven past the point where it entered the water.
-    CFixed PastWaterEntry() const;
     void FinishWreck();
     int TurnSpeed() const;
     // The driving velocity of the heading (and of the turn under way).

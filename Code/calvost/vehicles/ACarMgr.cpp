@@ -8,7 +8,6 @@
 #include "calvost/scenes/AStatusCalvost.h"
 #include "calvost/vehicles/ACar.h"
 #include "calvost/vehicles/ASoundSet.h"
-#include "common/COptions.h"
 #include "common/CStatus.h"
 
 ACarMgr* ACarMgr::pInstance = nullptr;
@@ -23,12 +22,6 @@ const CFixed kFastInterval = CFixed::FromRaw(64);  // 0.25 s, five cars or more
 constexpr int kFastCount = 5;
 constexpr int kEntrySize = 8;
 constexpr int kEntryMargin = 12;  // px from the edge offset to the car
-
-int Distractions()
-{
-    const COptions* options = GetOptions();
-    return options ? options->nDistractions : 0;
-}
 
 }  // namespace
 

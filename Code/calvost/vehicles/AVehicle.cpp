@@ -1,6 +1,7 @@
 #include "calvost/vehicles/AVehicle.h"
 
 #include "calvost/vehicles/ASoundSet.h"
+#include "common/CScene.h"
 
 namespace {
 ASoundSet<AVehicle::kSoundCount> s_sounds;
@@ -52,6 +53,19 @@ void AVehicle::Update(CFixed dt)
         }
     }
     CActorAnim::Update(dt);
+}
+
+CFixed AVehicle::PastWaterEntry() const
+{
+    const CFixed entryX = nWaterX - pScene->nOriginX, entryY = nWaterY - pScene->nOriginY;
+    const CFixed x = vPosition.x, y = vPosition.y;
+    switch (nDirection) {
+    case DIR_N: return entryY - y;
+    case DIR_E: return x - entryX;
+    case DIR_S: return y - entryY;
+    case DIR_W: return entryX - x;
+    default: return CFixed();
+    }
 }
 
 int AVehicle::LoadAssets(CScreen* screen, CFileMM* assets) { return s_sounds.Load(screen, assets); }

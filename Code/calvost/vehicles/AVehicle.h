@@ -37,6 +37,10 @@ public:
     // Plays one of the six sounds when it is loaded.
     static void PlaySound(Sound sound);
 
+    // Px driven past the point where it entered the water, along its
+    // heading (north, east, south or west; 0 for any other).
+    CFixed PastWaterEntry() const;
+
     int nSpeed;      // px/s; lowered while the car's gauge is empty
     int nBaseSpeed;  // px/s, the constructor's
     int bMudEnded = 0;

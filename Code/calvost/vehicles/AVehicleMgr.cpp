@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "calvost/board/AVellquorrMgr.h"
+#include "common/COptions.h"
 #include "win32/MStrings.h"
 
 AGameCalvost* AVehicleMgr::pGame = nullptr;
@@ -54,6 +55,12 @@ int AVehicleMgr::EntryNumber(const char* entry, int offset, int width)
     if (width > 0)
         std::memcpy(text, entry + offset, size_t(width));
     return MStrings::TextToInt(text);
+}
+
+int AVehicleMgr::Distractions()
+{
+    const COptions* options = GetOptions();
+    return options ? options->nDistractions : 0;
 }
 
 int AVehicleMgr::GetBoundedAward()

@@ -41,6 +41,10 @@ public:
     // list entry; 0 when they hold no number.
     static int EntryNumber(const char* entry, int offset, int width);
 
+    // The Distractions option (0 none, 1 on, 2 twice the motorcycles); 0
+    // without options.
+    static int Distractions();
+
     static AGameCalvost* pGame;
     static AStatusCalvost* pStatus;
     static AVellquorrMgr* pBoard;
