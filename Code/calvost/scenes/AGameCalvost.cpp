@@ -27,6 +27,7 @@
 #include "calvost/vehicles/AMotorcycleMgr.h"
 #include "calvost/vehicles/ATrainMgr.h"
 #include "calvost/vehicles/AVehicle.h"
+#include "calvost/vehicles/AVehicleMgr.h"
 #include "common/CActorButton.h"
 #include "common/CActorSprite.h"
 #include "common/CAssetFile.h"
@@ -391,30 +392,14 @@ int AGameCalvost::StartLevel(int level)
     const LevelRecord& record = GetLevelRecord(level);
     if (pVellquorrMgr)
         pVellquorrMgr->SetupRound(record);
-    if (pStopSignMgr)
-        pStopSignMgr->SetupRound(record);
-    if (pOilSpillMgr)
-        pOilSpillMgr->SetupRound(record);
-    if (pMudMgr)
-        pMudMgr->SetupRound(record);
-    if (pConstructionMgr)
-        pConstructionMgr->SetupRound(record);
-    if (pRiverMgr)
-        pRiverMgr->SetupRound(record);
-    if (pBridgeMgr)
-        pBridgeMgr->SetupRound(record);
-    if (pGasMgr)
-        pGasMgr->SetupRound(record);
-    if (pTrackMgr)
-        pTrackMgr->SetupRound(record);
-    if (pTrainMgr)
-        pTrainMgr->SetupRound(record);
-    if (pMotorcycleMgr)
-        pMotorcycleMgr->SetupRound(record);
-    if (pCarMgr)
-        pCarMgr->SetupRound(record);
-    if (pFlagMgr)
-        pFlagMgr->SetupRound(record);
+    // The pieces' managers in the order their rounds are set up, the cars
+    // after every other piece and the flags last.
+    AVehicleMgr* const managers[] = {pStopSignMgr, pOilSpillMgr, pMudMgr,   pConstructionMgr, pRiverMgr,
+                                     pBridgeMgr,   pGasMgr,      pTrackMgr, pTrainMgr,        pMotorcycleMgr,
+                                     pCarMgr,      pFlagMgr};
+    for (AVehicleMgr* manager : managers)
+        if (manager)
+            manager->SetupRound(record);
     CreateStartLights();
     ResetActors(level, pPanel ? pPanel->IsActive() : 0);
     if (!overlayShown)
@@ -479,30 +464,12 @@ void AGameCalvost::TickManagers()
 {
     if (pVellquorrMgr)
         pVellquorrMgr->Tick(nElapsed);
-    if (pStopSignMgr)
-        pStopSignMgr->Tick(nElapsed);
-    if (pOilSpillMgr)
-        pOilSpillMgr->Tick(nElapsed);
-    if (pMudMgr)
-        pMudMgr->Tick(nElapsed);
-    if (pConstructionMgr)
-        pConstructionMgr->Tick(nElapsed);
-    if (pCarMgr)
-        pCarMgr->Tick(nElapsed);
-    if (pRiverMgr)
-        pRiverMgr->Tick(nElapsed);
-    if (pBridgeMgr)
-        pBridgeMgr->Tick(nElapsed);
-    if (pGasMgr)
-        pGasMgr->Tick(nElapsed);
-    if (pTrackMgr)
-        pTrackMgr->Tick(nElapsed);
-    if (pTrainMgr)
-        pTrainMgr->Tick(nElapsed);
-    if (pMotorcycleMgr)
-        pMotorcycleMgr->Tick(nElapsed);
-    if (pFlagMgr)
-        pFlagMgr->Tick(nElapsed);
+    // The pieces' managers tick in this order, the flags last.
+    AVehicleMgr* const managers[] = {pStopSignMgr, pOilSpillMgr, pMudMgr,   pConstructionMgr, pCarMgr,        pRiverMgr,
+                                     pBridgeMgr,   pGasMgr,      pTrackMgr, pTrainMgr,        pMotorcycleMgr, pFlagMgr};
+    for (AVehicleMgr* manager : managers)
+        if (manager)
+            manager->Tick(nElapsed);
 }
 
 void AGameCalvost::UpdatePaused()
