@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "RoadFixture.h"
 #include "calvost/level/ALevelText.h"
 #include "calvost/scenes/FailureReason.h"
 #include "calvost/vehicles/ACar.h"
@@ -16,32 +17,30 @@
 #include "common/CActorSlider.h"
 #include "common/COptions.h"
 #include "common/CStatus.h"
-#include "support/LevelTextBuilder.h"
 #include "support/engine/EngineHarness.h"
 #include "support/session/Replay.h"
 #include "win32/BSound.h"
 
 namespace {
 
+using vqtest::IsOneOf;
+using vqtest::kStraightRoad;
+using vqtest::kTurnSouth;
 using vqtest::LevelTextBuilder;
+using vqtest::NodeX;
+using vqtest::NodeY;
 using vqtest::Outcome;
 using vqtest::Replay;
 using vqtest::ReplayResult;
+using vqtest::RoadBoard;
 using vqtest::SessionSetup;
 
-// The test boards: 4 x 6 nodes at (199, 174), pitch 58, margin 10.
-int NodeX(int col) { return 209 + 58 * col; }
-int NodeY(int row) { return 184 + 58 * row; }
 CFixed Px(int pixels) { return CFixed(pixels); }
 
 constexpr int kKnobLow = 678;
 constexpr int kKnobMark = 753;
 constexpr int kKnobHigh = 771;
 
-// A road along row 1 from column 0 to 5; rows 0, 2 and 3 empty.
-const char* const kStraight = "000000\nBBBBB0\n000000\n000000";
-// Along row 1 to column 3, then south to row 3.
-const char* const kTurnSouth = "000000\nBBBC00\n000C00\n000000";
 // Along row 1 to column 3, then north to row 0.
 const char* const kTurnNorth = "000C00\nBBB000\n000000\n000000";
 // Red enters row 1 heading east.
@@ -49,51 +48,8 @@ const char* const kRedFromWest = "01-1030";
 // Red enters heading east 22 px short of node (1, 3).
 const char* const kRedBeforeTurn = "0102030";
 
-// A board of the given map and cars; each colour given gets one flag on
-// row 2 (east of the node in its column), out of the cars' way, so that its
-// cars are still needed.
-LevelTextBuilder Board(const std::string& map, const std::vector<std::string>& cars,
-                       const std::string& colours = "0", int reserve = 40)
-{
-    std::string carLines = std::to_string(cars.size());
-    for (const std::string& car : cars)
-        carLines += "\n" + car;
-    std::string flagLines = std::to_string(colours.size());
-    for (size_t i = 0; i < colours.size(); ++i)
-        flagLines += "\n020" + std::to_string(i) + colours[i] + "301";
-    LevelTextBuilder level;
-    level.Set("rows", "4")
-        .Set("cols", "6")
-        .Set("boardy", "174")
-        .Set("boardx", "199")
-        .Set("map", map)
-        .Set("reserve", std::to_string(reserve) + "\n0")
-        .Set("cars", carLines)
-        .Set("stations", "0")
-        .Set("flags", flagLines);
-    return level;
-}
-
-bool IsOneOf(const std::string& line, const std::vector<std::string>& texts)
-{
-    for (const std::string& text : texts)
-        if (line == text)
-            return true;
-    return false;
-}
-
-class CarRound : public ::testing::Test {
+class CarRound : public vqtest::RoadRound {
 protected:
-    void SetUp() override { replay = std::make_unique<Replay>(); }
-
-    // Reads the level into record 0 and runs to the round start; the
-    // session is kept from level to level.
-    void Play(const LevelTextBuilder& level)
-    {
-        ALevelText text(level.Build());
-        ASSERT_EQ(0, replay->Game().Levels().ReadLevel(text, 0)) << replay->Game().Levels().GetFault().What();
-        ASSERT_TRUE(replay->StartLevel(0));
-    }
     // The same on a fresh session at another frame time.
     void PlayAtStep(const LevelTextBuilder& level, CFixed step)
     {
@@ -103,7 +59,6 @@ protected:
     }
     void SetDistractions(int value) { replay->Session().Options().nDistractions = value; }
 
-    ACar* Car(int i) const { return ACarMgr::pInstance->rgpCar[i]; }
     ACarMgr& Mgr() const { return *ACarMgr::pInstance; }
     CActorSlider& Slider() const { return *replay->Session().Panel().pSpeedSlider; }
     void SetKnob(int position)
@@ -111,19 +66,11 @@ protected:
         Slider().SetUnlocked(1);
         Slider().SetPosition(position);
     }
-    ReplayResult Run(double seconds) { return replay->Run(CFixed(seconds)); }
-    void RunUntil(const std::function<bool()>& done, double seconds = 20)
-    {
-        ASSERT_TRUE(replay->Session().RunUntil(done, CFixed(seconds)));
-    }
-    std::string Line() { return replay->Session().Line(1); }
-
-    std::unique_ptr<Replay> replay;
 };
 
 TEST_F(CarRound, CarsStandUntilTheCountdownEndsThenDriveOnTheRoad)
 {
-    Play(Board(kStraight, {kRedFromWest}));
+    Play(RoadBoard(kStraightRoad, {kRedFromWest}));
     ACar* car = Car(0);
     ASSERT_NE(nullptr, car);
     // At its entry, heading east, 28 px short of node (1, 0).
@@ -151,7 +98,7 @@ TEST_F(CarRound, DriveSpeedFollowsTheSliderAndStaysForward)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("knob " + std::to_string(c.knob) + ", reserve " + std::to_string(c.reserve));
-        Play(Board(kStraight, {kRedFromWest}, "0", c.reserve));
+        Play(RoadBoard(kStraightRoad, {kRedFromWest}, "0", c.reserve));
         SetKnob(c.knob);
         Run(0.25);
         ACar* car = Car(0);
@@ -168,7 +115,7 @@ TEST_F(CarRound, ATurnCutsTheCornerAtSixtyPercentOfTheSpeed)
     } cases[] = {{kKnobMark, 40, 36}, {kKnobLow, 50, 21}, {kKnobLow, 10, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE("reserve " + std::to_string(c.reserve));
-        Play(Board(kTurnNorth, {kRedBeforeTurn}, "0", c.reserve));
+        Play(RoadBoard(kTurnNorth, {kRedBeforeTurn}, "0", c.reserve));
         ACar* car = Car(0);
         // The slider is set just before the turn, so a slow car gets there.
         RunUntil([&] { return car->vPosition.x >= Px(NodeX(3) - 8); }, 5);
@@ -190,7 +137,7 @@ TEST_F(CarRound, ATurnCutsTheCornerAtSixtyPercentOfTheSpeed)
 
 TEST_F(CarRound, ACarWithoutRoadCrashesAndItsWreckGoes)
 {
-    Play(Board(kStraight, {kRedFromWest}));
+    Play(RoadBoard(kStraightRoad, {kRedFromWest}));
     const ReplayResult result = Run(20);
     ASSERT_EQ(Outcome::Lost, result.outcome);
     EXPECT_EQ(FAIL_NO_ROAD, result.reason);
@@ -209,7 +156,7 @@ TEST_F(CarRound, ACarWithoutRoadCrashesAndItsWreckGoes)
 
 TEST_F(CarRound, ATurnBeyondTheSliderMarkSlidesOff)
 {
-    Play(Board(kTurnSouth, {kRedBeforeTurn}));
+    Play(RoadBoard(kTurnSouth, {kRedBeforeTurn}));
     SetKnob(kKnobHigh);
     const ReplayResult result = Run(20);
     ASSERT_EQ(Outcome::Lost, result.outcome);
@@ -223,7 +170,7 @@ TEST_F(CarRound, AnOilyCarTurnsAtSixtyPxPerSecondAndSlidesAbove)
 {
     for (const int reserve : {60, 61}) {
         SCOPED_TRACE(reserve);
-        Play(Board(kTurnSouth, {kRedBeforeTurn}, "0", reserve));
+        Play(RoadBoard(kTurnSouth, {kRedBeforeTurn}, "0", reserve));
         ACar* car = Car(0);
         RunUntil([&] {
             car->bOily = 1;
@@ -240,7 +187,7 @@ TEST_F(CarRound, AnOilyCarTurnsAtSixtyPxPerSecondAndSlidesAbove)
 
 TEST_F(CarRound, CarsThatMeetBothCrash)
 {
-    Play(Board(kStraight, {kRedFromWest, "0105170"}, "01"));
+    Play(RoadBoard(kStraightRoad, {kRedFromWest, "0105170"}, "01"));
     const ReplayResult result = Run(20);
     ASSERT_EQ(Outcome::Lost, result.outcome);
     EXPECT_EQ(FAIL_CRASH, result.reason);
@@ -255,7 +202,7 @@ TEST_F(CarRound, CarsThatMeetBothCrash)
 TEST_F(CarRound, OnlyTheLastCarOfATypeFailsTheRound)
 {
     // Two blue cars run out of road, the one on the short road first.
-    Play(Board("000000\nBB0000\n000000\nBBBB00", {"01-1130", "03-1130"}, "1"));
+    Play(RoadBoard("000000\nBB0000\n000000\nBBBB00", {"01-1130", "03-1130"}, "1"));
     RunUntil([&] { return Car(0)->bCrashed != 0; });
     EXPECT_EQ(0, Car(1)->bCrashed);
     EXPECT_EQ(1, Mgr().CarsLeft(VEHICLE_BLUE));
@@ -270,7 +217,7 @@ TEST_F(CarRound, LosingTheAllTerrainVehicleInACrashPaysAndNeverFails)
 {
     SetDistractions(1);
     // The vehicle meets one of two red cars head on.
-    Play(Board("000000\nBBBBB0\n000000\nBBBB00", {kRedFromWest, "0105270", "03-1030"}));
+    Play(RoadBoard("000000\nBBBBB0\n000000\nBBBB00", {kRedFromWest, "0105270", "03-1030"}));
     RunUntil([&] { return Car(1)->bCrashed != 0; });
     EXPECT_EQ(1, Car(0)->bCrashed);
     EXPECT_EQ(1000, replay->Session().Panel().nRoundPoints);
@@ -279,7 +226,7 @@ TEST_F(CarRound, LosingTheAllTerrainVehicleInACrashPaysAndNeverFails)
 
 TEST_F(CarRound, EveryLossStopsTheEngineSound)
 {
-    Play(Board("000000\nBB0000\n000000\nBBBB00", {"01-1130", "03-1130"}, "1"));
+    Play(RoadBoard("000000\nBB0000\n000000\nBBBB00", {"01-1130", "03-1130"}, "1"));
     BSound* engine = ACarMgr::GetSound(ACarMgr::SOUND_ENGINE);
     if (!engine)
         GTEST_SKIP() << "no engine sound in the container";
@@ -293,7 +240,7 @@ TEST_F(CarRound, ADryCarSlowsBy64PxPerSecondStopsReportsAndDrivesOnWithFuel)
 {
     for (const int step : {4, 8}) {
         SCOPED_TRACE("step " + std::to_string(step) + "/256 s");
-        PlayAtStep(Board(kStraight, {kRedFromWest}), CFixed::FromRaw(step));
+        PlayAtStep(RoadBoard(kStraightRoad, {kRedFromWest}), CFixed::FromRaw(step));
         ACar* car = Car(0);
         Run(0.5);
         int dry = 1;
@@ -318,7 +265,7 @@ TEST_F(CarRound, ADryCarSlowsBy64PxPerSecondStopsReportsAndDrivesOnWithFuel)
 
 TEST_F(CarRound, EveryTargetUsesOneFuelUnit)
 {
-    Play(Board(kStraight, {kRedFromWest}));
+    Play(RoadBoard(kStraightRoad, {kRedFromWest}));
     Run(20);
     // The entry target and the five nodes of the road.
     EXPECT_EQ(6, replay->Session().rgnFuelUsed[VEHICLE_RED]);
@@ -326,7 +273,7 @@ TEST_F(CarRound, EveryTargetUsesOneFuelUnit)
 
 TEST_F(CarRound, EveryCarLeavesAtTheRoundReset)
 {
-    Play(Board(kStraight, {kRedFromWest, "0305170"}, "01"));
+    Play(RoadBoard(kStraightRoad, {kRedFromWest, "0305170"}, "01"));
     // Even a car standing still right of the board (x 700) goes, so none
     // is left over into the next level.
     ACar* parked = Car(1);
@@ -344,7 +291,7 @@ TEST_F(CarRound, EveryCarLeavesAtTheRoundReset)
 
 TEST_F(CarRound, AMissileExplodesOnACarAndDoesNothingToIt)
 {
-    Play(Board(kStraight, {kRedFromWest}));
+    Play(RoadBoard(kStraightRoad, {kRedFromWest}));
     Run(0.5);
     ACar* car = Car(0);
     vqtest::TestActor missile(&replay->Game(), "missile", vqtest::At(0, 0));
@@ -361,7 +308,7 @@ TEST_F(CarRound, AMissileExplodesOnACarAndDoesNothingToIt)
 TEST_F(CarRound, TheAllTerrainVehicleIgnoresTheSliderAndGapsAndWrapsRound)
 {
     SetDistractions(1);
-    Play(Board(kStraight, {"01-1230"}, "0"));
+    Play(RoadBoard(kStraightRoad, {"01-1230"}, "0"));
     SetKnob(kKnobLow);
     ACar* atv = Car(0);
     Run(1);
@@ -378,7 +325,7 @@ TEST_F(CarRound, DistractionsHideTheAllTerrainVehicleWhenItIsLaunched)
     for (const int distractions : {0, 1, 2}) {
         SCOPED_TRACE(distractions);
         SetDistractions(distractions);
-        Play(Board(kStraight, {kRedFromWest, "0305270"}));
+        Play(RoadBoard(kStraightRoad, {kRedFromWest, "0305270"}));
         EXPECT_EQ(distractions == 0, Car(1)->bHidden);
         EXPECT_EQ(0, Car(0)->bHidden);
         // The options overlay closing applies the option again.
@@ -391,7 +338,7 @@ TEST_F(CarRound, DistractionsHideTheAllTerrainVehicleWhenItIsLaunched)
 
 TEST_F(CarRound, TheMouseOverTheBoardMovesTheSpeedUpToTheMark)
 {
-    Play(Board(kStraight, {kRedFromWest}));
+    Play(RoadBoard(kStraightRoad, {kRedFromWest}));
     // 2 knob px per frame: 709 to the mark in 22 frames, held there.
     replay->HoldMouse(CFixed(), true, 40);
     Run(1);
@@ -405,7 +352,7 @@ TEST_F(CarRound, TheMouseOverTheBoardMovesTheSpeedUpToTheMark)
 
 TEST_F(CarRound, UnlockingTheMarkLetsTheMouseDriveTooFast)
 {
-    Play(Board(kTurnSouth, {"0101030"}));
+    Play(RoadBoard(kTurnSouth, {"0101030"}));
     replay->At(CFixed(), [](vqtest::GameSession& s) { s.Press(16); });
     replay->HoldMouse(CFixed::FromRaw(8), true, 40);
     const ReplayResult result = Run(20);
@@ -426,7 +373,7 @@ TEST_F(CarRound, CarsAreLaunchedOnePerIntervalAtTheirEntries)
         SCOPED_TRACE(c.count);
         // Entries at node (1, 3) by heading: west, east, south, north.
         const std::vector<std::string> all = {"0103070", "0103130", "0103350", "0103610", "0303070"};
-        ALevelText text(Board(kStraight, std::vector<std::string>(all.begin(), all.begin() + c.count), "0136").Build());
+        ALevelText text(RoadBoard(kStraightRoad, std::vector<std::string>(all.begin(), all.begin() + c.count), "0136").Build());
         ASSERT_EQ(0, replay->Game().Levels().ReadLevel(text, 0));
         replay->Game().StartLevel(0);
         std::vector<int> times;
@@ -454,7 +401,7 @@ TEST_F(CarRound, CarsAreLaunchedOnePerIntervalAtTheirEntries)
 
 TEST_F(CarRound, ACarOfATypeWithoutArtIsNeverLaunched)
 {
-    ALevelText text(Board(kStraight, {kRedFromWest, "0305170"}, "01").Build());
+    ALevelText text(RoadBoard(kStraightRoad, {kRedFromWest, "0305170"}, "01").Build());
     ASSERT_EQ(0, replay->Game().Levels().ReadLevel(text, 0));
     // Past the validator: a type 9 would index past every table by type.
     replay->Game().Levels().GetRecord(0).rgCarEntry[1].rgch[4] = '9';
@@ -471,7 +418,7 @@ TEST_F(CarRound, ACarOfATypeWithoutArtIsNeverLaunched)
 TEST_F(CarRound, PushesAreRefusedWhereACarStands)
 {
     SetDistractions(1);
-    Play(Board(kStraight, {kRedFromWest, "0305270"}, "0"));
+    Play(RoadBoard(kStraightRoad, {kRedFromWest, "0305270"}, "0"));
     ACarMgr& mgr = Mgr();
     // Off the board at every edge.
     EXPECT_EQ(0, mgr.IsCellFree(0, 2, DIR_N));
@@ -497,7 +444,7 @@ TEST_F(CarRound, OilDropsUnderARandomCarOnlyWithDistractions)
     for (const int distractions : {0, 1}) {
         SCOPED_TRACE(distractions);
         SetDistractions(distractions);
-        Play(Board("000000\nBBBBB0\n000000\nBBBBB0", {kRedFromWest, "03-1130"}, "01").Set("oil", "1\n0\n0\n0\n0"));
+        Play(RoadBoard("000000\nBBBBB0\n000000\nBBBBB0", {kRedFromWest, "03-1130"}, "01").Set("oil", "1\n0\n0\n0\n0"));
         Run(3.5);
         // One a second once every car is launched (no manager ticks in the
         // countdown).
@@ -513,7 +460,7 @@ TEST_F(CarRound, OilDropsAreSkippedWhenNoCarWasLaunched)
     SetDistractions(1);
     for (const int interval : {0, 1}) {
         CStatus::SeedRandom(1);
-        Play(Board(kStraight, {}).Set("oil", std::to_string(interval) + "\n0\n0\n0\n0"));
+        Play(RoadBoard(kStraightRoad, {}).Set("oil", std::to_string(interval) + "\n0\n0\n0\n0"));
         Run(3);
         EXPECT_TRUE(replay->Session().LogOf("oil under ").empty());
         next[interval] = CStatus::Random(32768);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "SmallBoardFixture.h"
 #include "calvost/board/AMud.h"
 #include "calvost/board/AMudMgr.h"
 #include "calvost/board/AOilSpill.h"
@@ -24,67 +25,34 @@
 
 namespace {
 
+using vqtest::kSmallLoop;
+using vqtest::kStraightRoad;
+using vqtest::kTurnSouth;
 using vqtest::LevelTextBuilder;
+using vqtest::NodeX;
+using vqtest::NodeY;
 using vqtest::Outcome;
-using vqtest::Replay;
 using vqtest::ReplayResult;
-using vqtest::SessionSetup;
-
-// The test boards: 4 x 6 nodes at (199, 174), pitch 58, margin 10.
-int NodeX(int col) { return 209 + 58 * col; }
-int NodeY(int row) { return 184 + 58 * row; }
-
-// A road along row 1; along row 1 to column 3, then south; a square loop
-// through nodes (1,1), (1,2), (2,2) and (2,1).
-const char* const kStraight = "000000\nBBBBB0\n000000\n000000";
-const char* const kTurnSouth = "000000\nBBBC00\n000C00\n000000";
-const char* const kLoop = "000000\n0DC000\n0B0000\n000000";
-
-std::string List(const std::vector<std::string>& entries)
-{
-    std::string lines = std::to_string(entries.size());
-    for (const std::string& entry : entries)
-        lines += "\n" + entry;
-    return lines;
-}
 
 // One red car entering row 1 from the west (or `car`), its flag on row 3
 // out of its way; the oil spills and mud puddles given.
 LevelTextBuilder Board(const std::string& map, const std::vector<std::string>& oil,
                        const std::vector<std::string>& mud, int reserve = 40, const std::string& car = "01-1030")
 {
-    LevelTextBuilder level;
-    level.Set("rows", "4")
-        .Set("cols", "6")
-        .Set("boardy", "174")
-        .Set("boardx", "199")
-        .Set("map", map)
-        .Set("reserve", std::to_string(reserve) + "\n0")
-        .Set("cars", List({car}))
-        .Set("stations", "0")
-        .Set("oilspills", List(oil))
-        .Set("mud", List(mud))
-        .Set("flags", "1\n03040301");
-    return level;
+    return vqtest::SmallBoard(map, {car}, "1\n03040301", reserve)
+        .Set("oilspills", vqtest::ListLines(oil))
+        .Set("mud", vqtest::ListLines(mud));
 }
 
-class OilMudRound : public ::testing::Test {
+class OilMudRound : public vqtest::SmallBoardRound {
 protected:
-    void SetUp() override { replay = std::make_unique<Replay>(); }
-
     void Play(const LevelTextBuilder& level, int distractions = 1)
     {
-        replay->Session().Options().nDistractions = distractions;
-        ALevelText text(level.Build());
-        ASSERT_EQ(0, replay->Game().Levels().ReadLevel(text, 0)) << replay->Game().Levels().GetFault().What();
-        ASSERT_TRUE(replay->StartLevel(0));
+        Session().Options().nDistractions = distractions;
+        SmallBoardRound::Play(level);
     }
     // Runs on for `seconds`, or until the round is decided.
     ReplayResult Run(double seconds) { return replay->Run(replay->RoundTime() + CFixed(seconds)); }
-    void RunUntil(const std::function<bool()>& done, double seconds = 20)
-    {
-        ASSERT_TRUE(replay->Session().RunUntil(done, CFixed(seconds)));
-    }
     AOilSpillMgr& Oil() { return *replay->Game().pOilSpillMgr; }
     AMudMgr& Mud() { return *replay->Game().pMudMgr; }
     AOilSpill* Spill(int i) { return static_cast<AOilSpill*>(Oil().rgpItem[i]); }
@@ -107,14 +75,13 @@ protected:
         return found;
     }
 
-    std::unique_ptr<Replay> replay;
 };
 
 TEST_F(OilMudRound, SpillsAndPuddlesStandOnTheirNodesShownOrHiddenByTheOption)
 {
     for (const int distractions : {0, 1, 2}) {
         SCOPED_TRACE(distractions);
-        Play(Board(kStraight, {"0002", "0305"}, {"0300", "0004"}), distractions);
+        Play(Board(kStraightRoad, {"0002", "0305"}, {"0300", "0004"}), distractions);
         EXPECT_EQ(1, Oil().AllPlaced());
         EXPECT_EQ(1, Mud().AllPlaced());
         const struct {
@@ -142,7 +109,7 @@ TEST_F(OilMudRound, ItemsComeFasterWhileHiddenAndMudWaitsForTheOil)
     for (const int distractions : {0, 1}) {
         SCOPED_TRACE(distractions);
         replay->Session().Options().nDistractions = distractions;
-        ALevelText text(Board(kStraight, {"0002", "0003"}, {"0300", "0301"}).Build());
+        ALevelText text(Board(kStraightRoad, {"0002", "0003"}, {"0300", "0301"}).Build());
         ASSERT_EQ(0, replay->Game().Levels().ReadLevel(text, 0));
         replay->Game().StartLevel(0);
         std::vector<int> times;
@@ -163,7 +130,7 @@ TEST_F(OilMudRound, ItemsComeFasterWhileHiddenAndMudWaitsForTheOil)
 
 TEST_F(OilMudRound, ASpillArmsAfterOnePointTwoSecondsCountsACarAndFadesFiveSecondsLater)
 {
-    Play(Board(kStraight, {"0102"}, {}));
+    Play(Board(kStraightRoad, {"0102"}, {}));
     AOilSpill* spill = Spill(0);
     ASSERT_NE(nullptr, spill);
     EXPECT_EQ(COLLIDE_PASSIVE, spill->nCollisionClass) << "placed during the build-up, armed by now";
@@ -210,7 +177,7 @@ TEST_F(OilMudRound, ACarSlidesOnOilAtATurnAboveSixtyPxPerSecondOnly)
 
 TEST_F(OilMudRound, MudSlowsACarWhileTouchingAndPaysAfterItLeaves)
 {
-    Play(Board(kStraight, {}, {"0102"}));
+    Play(Board(kStraightRoad, {}, {"0102"}));
     RunUntil([&] { return Car()->bMuddy != 0; });
     EXPECT_EQ(0, Puddle(0)->bFinished) << "one splash";
     replay->Session().Step();
@@ -226,7 +193,7 @@ TEST_F(OilMudRound, MudSlowsACarWhileTouchingAndPaysAfterItLeaves)
 
 TEST_F(OilMudRound, TheAllTerrainVehicleSplashesMudAndOilButEarnsNothing)
 {
-    Play(Board(kStraight, {"0104"}, {"0102"}, 40, "01-1230"));
+    Play(Board(kStraightRoad, {"0104"}, {"0102"}, 40, "01-1230"));
     RunUntil([&] { return Car()->GetX() > CFixed(NodeX(5)); });
     EXPECT_EQ(0, Points());
     EXPECT_EQ(1, Spill(0)->nFadeCountdown > CFixed()) << "counted, so it fades";
@@ -235,7 +202,7 @@ TEST_F(OilMudRound, TheAllTerrainVehicleSplashesMudAndOilButEarnsNothing)
 // A car circling four puddles earns at most ten mud awards in the round.
 TEST_F(OilMudRound, MudPaysAtMostTenTimesARound)
 {
-    Play(Board(kLoop, {}, {"0101", "0102", "0202", "0201"}, 100, "0100030"));
+    Play(Board(kSmallLoop, {}, {"0101", "0102", "0202", "0201"}, 100, "0100030"));
     replay->Run(CFixed(40));
     EXPECT_EQ(10, replay->Session().Panel().nMudAwards);
     EXPECT_EQ(1000, Points());

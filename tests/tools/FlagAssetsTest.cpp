@@ -3,58 +3,30 @@
 // sound and ten strips, no chunk more or less.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <string>
 
-#include "assets/Manifest.h"
 #include "calvost/board/AFlag.h"
 #include "calvost/board/AFlagMgr.h"
-#include "common/CFileMM.h"
 #include "common/CSprite.h"
 #include "common/CSpriteA.h"
-#include "support/engine/EngineHarness.h"
-#include "win32/MFileSpec.h"
-#include "win32/MSoundManager.h"
+#include "PieceAssetsFixture.h"
 
 namespace {
 
 constexpr int kFlagChunks = 12;
 
-void Skip(CFileMM& file, int chunks)
-{
-    for (int i = 0; i < chunks; ++i) {
-        ChunkHeader header;
-        file.Descend(&header);
-        file.Ascend();
-    }
-}
+using FlagAssets = vqtest::PieceAssets;
 
-TEST(FlagAssets, LoadAssetsReadsExactlyTheFlagChunks)
+TEST_F(FlagAssets, LoadAssetsReadsExactlyTheFlagChunks)
 {
-    const vqassets::Manifest manifest = vqassets::ReadManifest(VQ_ASSET_MANIFEST);
-    const vqassets::EntryBlock* entry = manifest.FindEntry(6);
-    ASSERT_NE(nullptr, entry);
-    int first = -1;
-    for (size_t i = 0; i < entry->chunks.size() && first < 0; ++i)
-        if (entry->chunks[i].source == "flag_placed")
-            first = int(i);
+    const int first = FirstSound("flag_placed");
     ASSERT_GE(first, 0) << "the manifest places the flags' sounds";
     ASSERT_LE(size_t(first + kFlagChunks), entry->chunks.size());
-
-    vqtest::HeadlessEngine engine(800, 600);
-    vqtest::TestScreen& screen = engine.Screen();
-    ASSERT_EQ(host::S_OK, MSoundManager::GetInstance()->Init(screen.hWnd, host::DSSCL_PRIORITY, 2, 22050, 16));
-    MFileSpec spec;
-    std::snprintf(spec.szDir, sizeof spec.szDir, "%s", VQ_RUNTIME_DIR);
-    spec.SetName("vellquorrassets.mm");
-    CFileMM file;
-    ASSERT_EQ(MRES_OK, file.Open(spec, BFILE_READ_EXISTING));
-    file.SeekEntry(6);
-    Skip(file, first + kFlagChunks);
+    SeekChunk(first + kFlagChunks);
     const long end = file.Tell();
 
-    file.SeekEntry(6);
-    Skip(file, first);
-    EXPECT_EQ(0, AFlagMgr::LoadAssets(&screen, &file));
+    SeekChunk(first);
+    EXPECT_EQ(0, AFlagMgr::LoadAssets(&Screen(), &file));
     EXPECT_EQ(end, file.Tell());
     EXPECT_NE(nullptr, AFlagMgr::GetPlacementSound());
     EXPECT_NE(nullptr, AFlag::GetSound());
@@ -75,7 +47,6 @@ TEST(FlagAssets, LoadAssetsReadsExactlyTheFlagChunks)
     AFlagMgr::FreeAssets();
     EXPECT_EQ(nullptr, AFlag::StripFor(0, 3));
     EXPECT_EQ(nullptr, AFlagMgr::GetPlacementSound());
-    MSoundManager::DestroyInstance();
 }
 
 }  // namespace
