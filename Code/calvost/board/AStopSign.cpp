@@ -16,7 +16,9 @@ AStopSign::AStopSign(CScene* scene, CFixVector position) : ABoardItem<CActorSpri
     nCollisionShape = SHAPE_BOX;
 }
 
-int AStopSign::CanCollide(CActor* other) { return other && other->nKind == KIND_CAR; }
+// A finished wreck left on the sign (run over) must not queue again and
+// hold the turn from the cars behind it.
+int AStopSign::CanCollide(CActor* other) { return other && !other->bOutOfPlay && other->nKind == KIND_CAR; }
 
 void AStopSign::OnHit(CActor* other)
 {

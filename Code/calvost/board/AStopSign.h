@@ -21,7 +21,7 @@ public:
     AStopSign(CScene* scene, CFixVector position);
     ~AStopSign() override = default;
 
-    // Cars only.
+    // Cars still in play only.
     int CanCollide(CActor* other) override;
     // A car that holds no place takes place nInsert (whatever held it).
     void OnHit(CActor* other) override;

@@ -1,5 +1,6 @@
 #include "calvost/vehicles/AMotorcycle.h"
 
+#include "calvost/board/AConstruction.h"
 #include "calvost/scenes/AGameCalvost.h"
 #include "calvost/vehicles/AMotorcycleMgr.h"
 #include "common/CFileMM.h"
@@ -176,6 +177,7 @@ int AMotorcycle::CanCollide(CActor* other)
     case KIND_MOTORCYCLE:
     case KIND_TRAIN:
     case KIND_RIVER:
+    case KIND_CONSTRUCTION:
         return 1;
     default:
         return 0;
@@ -202,6 +204,9 @@ void AMotorcycle::OnHit(CActor* other)
         break;
     case KIND_RIVER:
         EnterRiver(other);
+        break;
+    case KIND_CONSTRUCTION:
+        ReachPit(static_cast<AConstruction*>(other));
         break;
     case KIND_OIL_SPILL:
         if (!bOily)
@@ -250,4 +255,11 @@ void AMotorcycle::EnterRiver(CActor* river)
     bInWater = 1;
     nWaterX = GetX();
     nWaterY = GetY();
+}
+
+// Only an open pit takes it; it stays open for the next vehicle.
+void AMotorcycle::ReachPit(AConstruction* pit)
+{
+    if (!pit->bFilled && pit->Contains(*this))
+        Squash(&AVehicle::bFell, SOUND_PIT);
 }

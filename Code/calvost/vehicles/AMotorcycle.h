@@ -2,10 +2,11 @@
 // A stray motorcycle of the manager's pool of four. Placed at a board edge
 // it stands under the warning sign until the manager starts it, then it
 // drives straight across. It crashes into cars, motorcycles and missiles,
-// is run over by trains and sinks in rivers; when it leaves the field or
+// is run over by trains, sinks in rivers and falls into open pits; when it leaves the field or
 // is shot the manager is asked for the award, once per trip.
 #include "calvost/vehicles/AVehicle.h"
 
+class AConstruction;
 class CFileMM;
 
 class AMotorcycle : public AVehicle {
@@ -19,7 +20,7 @@ public:
     AMotorcycle(CScene* scene, const CFixVector& position, int speed, int direction);
     ~AMotorcycle() override = default;
 
-    // Cars, missiles, motorcycles, trains and rivers, while neither it nor
+    // Cars, missiles, motorcycles, trains, rivers and pits, while neither it nor
     // the other is out of play and it is no wreck.
     int CanCollide(CActor* other) override;
     // The hit responses by the other's ActorKind.
@@ -52,6 +53,7 @@ private:
     void Crash();
     void Squash(int AVehicle::*flag, Sound sound);
     void EnterRiver(CActor* river);
+    void ReachPit(AConstruction* pit);
     // Hidden and stopped outside the field; awarded once.
     void Leave();
     void Award();
