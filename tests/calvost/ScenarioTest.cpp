@@ -33,6 +33,7 @@ constexpr std::initializer_list<const char*> kLevels = {
     "first-push",     "turn-by-turn", "fill-her-up", "sideways",      "straight-first",
     "not-yet",        "two-colours",  "stop-and-go", "hard-hat-area", "over-the-river",
     "mind-the-train", "slippery-loops", "easy-rider", "crossing-paths", "spare-car", "numbered",
+    "one-refill",     "sacrifice",      "drawbridge",
 };
 
 // Each level at each difficulty, and with `moreSteps` at difficulty 0 at
