@@ -57,6 +57,21 @@ protected:
     }
     // A westbound train whose front is just west of (x, y): its cars cover it.
     void TrainOver(int x, int y) { Train().Send(DIR_W, x - 30, y); }
+
+    // What hits a standing car from the east, and the loss it causes.
+    struct Hit {
+        const char* name;
+        bool train;
+        int reason;
+    };
+    static constexpr Hit kHits[] = {{"train", true, FAIL_TRAIN}, {"motorcycle", false, FAIL_CRASH}};
+    void HitFromTheEast(const Hit& hit, ACar& car)
+    {
+        if (hit.train)
+            TrainOver(X(car), Y(car));
+        else
+            Ride(X(car) + 60, Y(car), DIR_W);
+    }
 };
 
 // A pit on link (1, 2); a motorcycle rides east along row 1 and the red car
@@ -135,12 +150,7 @@ TEST_F(Meeting, ATrainSquashesAMotorcycle)
 // a train or a motorcycle from the east hits it there.
 TEST_F(Meeting, ACarWaitingAtAStopSignIsWreckedThereAndLeavesTheQueue)
 {
-    const struct {
-        const char* name;
-        bool train;
-        int reason;
-    } cases[] = {{"train", true, FAIL_TRAIN}, {"motorcycle", false, FAIL_CRASH}};
-    for (const auto& c : cases) {
+    for (const Hit& c : kHits) {
         SCOPED_TRACE(c.name);
         Fresh();
         Play(MeetingBoard(kDownColumn1, {kRedFromAbove}).Set("stopsigns", "1\n01010"));
@@ -148,10 +158,7 @@ TEST_F(Meeting, ACarWaitingAtAStopSignIsWreckedThereAndLeavesTheQueue)
         ACar& car = Car(0);
         RunUntil([&] { return car.bAtStopSign != 0; });
         ASSERT_TRUE(sign.IsQueued(&car));
-        if (c.train)
-            TrainOver(X(car), Y(car));
-        else
-            Ride(X(car) + 60, Y(car), DIR_W);
+        HitFromTheEast(c, car);
         RunUntil([&] { return Session().Panel().IsLost() != 0; }, 3);
         EXPECT_EQ(c.reason, replay->Run(CFixed()).reason);
         EXPECT_EQ(c.train, car.bRunOver != 0);
@@ -166,12 +173,7 @@ TEST_F(Meeting, ACarWaitingAtAStopSignIsWreckedThereAndLeavesTheQueue)
 // the station ends its refuelling on time and takes cars again.
 TEST_F(Meeting, ACarRefuellingIsWreckedThereAndTheStationIsFreed)
 {
-    const struct {
-        const char* name;
-        bool train;
-        int reason;
-    } cases[] = {{"train", true, FAIL_TRAIN}, {"motorcycle", false, FAIL_CRASH}};
-    for (const auto& c : cases) {
+    for (const Hit& c : kHits) {
         SCOPED_TRACE(c.name);
         Fresh();
         Play(MeetingBoard(kDownColumn1, {kRedFromAbove}).Set("fuel", "20\n0").Set("stations", "1\n01015"));
@@ -179,10 +181,7 @@ TEST_F(Meeting, ACarRefuellingIsWreckedThereAndTheStationIsFreed)
         ACar& car = Car(0);
         RunUntil([&] { return car.bRefuelling != 0; });
         const int stopped = Session().Time();
-        if (c.train)
-            TrainOver(X(car), Y(car));
-        else
-            Ride(X(car) + 60, Y(car), DIR_W);
+        HitFromTheEast(c, car);
         RunUntil([&] { return car.IsWreck() != 0; }, 1);
         EXPECT_TRUE(Session().Panel().IsLost()) << "lost at once";
         EXPECT_EQ(c.reason, replay->Run(CFixed()).reason);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "calvost/board/AFlagMgr.h"
+#include "calvost/board/ItemLabel.h"
 #include "calvost/vehicles/VehicleType.h"
 #include "common/CActorButton.h"
 #include "common/CFileMM.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr int kSoundFailed = 68;
-constexpr int kLabelFont = 2;
 const CAnimParams kParams{0, MIRROR_NONE, 4.0f};
 const CFixed kCompleteRate = CFixed(8);
 
@@ -54,18 +54,9 @@ AFlag::AFlag(CScene* scene, CFixVector position, int direction, int colour, int 
 
 void AFlag::CreateLabel()
 {
-    ButtonTextDesc text;
-    text.pText = szNumber;
-    text.nMaxLength = 3;
-    text.nFont = kLabelFont;
-    text.nColour = 0xFFFFFFFF;
-    text.bShadow = 1;
-    ButtonBehaviourDesc behaviour;
-    behaviour.nKind = BUTTON_LABEL;
     const CFixed dx = IsVertical(int(nDirection)) ? CFixed(9) : CFixed();
     const CFixed dy = IsVertical(int(nDirection)) ? CFixed(-1) : CFixed(9);
-    pLabel = new CActorButton(text, behaviour, pScene, CFixVector(GetX() + dx, GetY() + dy, CFixed(kLabelDepth)),
-                              nullptr, 0);
+    pLabel = MakeItemLabel(pScene, szNumber, CFixVector(GetX() + dx, GetY() + dy, CFixed(kLabelDepth)));
 }
 
 int AFlag::CanCollide(CActor* other) { return other && other->nKind == KIND_CAR; }

@@ -4,13 +4,13 @@
 #include <cstdio>
 
 #include "calvost/board/AGasMgr.h"
+#include "calvost/board/ItemLabel.h"
 #include "calvost/vehicles/ACar.h"
 #include "common/CActorButton.h"
 #include "common/CStatus.h"
 
 namespace {
 AGasMgr* s_pManager = nullptr;
-constexpr int kLabelFont = 2;
 }  // namespace
 
 void AGas::SetManager(AGasMgr* manager) { s_pManager = manager; }
@@ -34,19 +34,10 @@ AGas::AGas(CScene* scene, CFixVector position, int eastWest, int refills)
 void AGas::CreateLabel()
 {
     ShowRefills();
-    ButtonTextDesc text;
-    text.pText = szRefills;
-    text.nMaxLength = 3;
-    text.nFont = kLabelFont;
-    text.nColour = 0xFFFFFFFF;
-    text.bShadow = 1;
-    ButtonBehaviourDesc behaviour;
-    behaviour.nKind = BUTTON_LABEL;
     const int eastWest = nDirection == DIR_E;
     const CFixed dx = eastWest ? CFixed() : CFixed(-kLabelOffset);
     const CFixed dy = eastWest ? CFixed(-kLabelOffset) : CFixed();
-    pLabel = new CActorButton(text, behaviour, pScene, CFixVector(GetX() + dx, GetY() + dy, CFixed(kDepth)),
-                              nullptr, 0);
+    pLabel = MakeItemLabel(pScene, szRefills, CFixVector(GetX() + dx, GetY() + dy, CFixed(kDepth)));
 }
 
 void AGas::ShowRefills()
