@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "calvost/level/ALevelText.h"
 #include "calvost/scenes/FailureReason.h"
 #include "calvost/vehicles/ACar.h"
 #include "calvost/vehicles/ACarMgr.h"
@@ -19,8 +18,7 @@
 #include "calvost/vehicles/AMotorcycleMgr.h"
 #include "common/CActorSprite.h"
 #include "common/COptions.h"
-#include "support/LevelTextBuilder.h"
-#include "support/session/Replay.h"
+#include "SmallBoardFixture.h"
 
 namespace {
 
@@ -28,49 +26,32 @@ using vqtest::LevelTextBuilder;
 using vqtest::Outcome;
 using vqtest::Replay;
 using vqtest::ReplayResult;
-
-// 4 x 6 nodes at (199, 174), pitch 58, margin 10.
-int NodeX(int col) { return 209 + 58 * col; }
-int NodeY(int row) { return 184 + 58 * row; }
+using vqtest::NodeX;
+using vqtest::NodeY;
 constexpr int kPoints = 250;
 
 // A board without cars (the round runs at once, nothing decides it), or
 // with `cars`; motorcycles every `interval` s, warned 1.0 s, 90 px/s, at
 // most `awards` awards.
-LevelTextBuilder Board(int interval, int awards = 3, const std::string& cars = "0")
+LevelTextBuilder Board(int interval, int awards = 3, const std::vector<std::string>& cars = {})
 {
-    LevelTextBuilder level;
-    level.Set("rows", "4")
-        .Set("cols", "6")
-        .Set("boardy", "174")
-        .Set("boardx", "199")
-        .Set("map", "000000\nBBBBB0\n000000\n000000")
-        .Set("cars", cars)
-        .Set("stations", "0")
+    return vqtest::SmallBoard(vqtest::kStraightRoad, cars, "1\n03040301")
         .Set("motorcycles", std::to_string(interval) + "\n10\n90\n" + std::to_string(kPoints) + "\n" +
-                                std::to_string(awards))
-        .Set("flags", "1\n03040301");
-    return level;
+                                std::to_string(awards));
 }
 
-class MotorcycleRound : public ::testing::Test {
+class MotorcycleRound : public vqtest::SmallBoardRound {
 protected:
     void Play(const LevelTextBuilder& level, int distractions = 1)
     {
         replay.reset();  // a fresh session: a car-less round starts at once
         replay = std::make_unique<Replay>();
-        replay->Session().Options().nDistractions = distractions;
-        ALevelText text(level.Build());
-        ASSERT_EQ(0, replay->Game().Levels().ReadLevel(text, 0)) << replay->Game().Levels().GetFault().What();
-        ASSERT_TRUE(replay->StartLevel(0));
-    }
-    void RunUntil(const std::function<bool()>& done, double seconds = 20)
-    {
-        ASSERT_TRUE(replay->Session().RunUntil(done, CFixed(seconds)));
+        Session().Options().nDistractions = distractions;
+        SmallBoardRound::Play(level);
     }
     AMotorcycleMgr& Mgr() { return *AMotorcycleMgr::pInstance; }
     AMotorcycle* Bike(int i) { return Mgr().rgpMotorcycle[i]; }
-    int Points() { return replay->Session().Panel().nRoundPoints; }
+    int Points() { return Session().Panel().nRoundPoints; }
     int Shown() { return int(!Bike(0)->bHidden) + !Bike(1)->bHidden + !Bike(2)->bHidden + !Bike(3)->bHidden; }
     // The round time (1/256 s) at which the next warning goes up over a
     // placed motorcycle; -1 when none comes within 10 s.
@@ -78,12 +59,10 @@ protected:
     {
         if (Mgr().bWarningShown)
             RunUntil([&] { return Mgr().bWarningShown == 0; }, 10);
-        if (!replay->Session().RunUntil([&] { return Mgr().bWarningShown != 0; }, CFixed(10)))
+        if (!Session().RunUntil([&] { return Mgr().bWarningShown != 0; }, CFixed(10)))
             return -1;
         return replay->RoundTime().GetRaw();
     }
-
-    std::unique_ptr<Replay> replay;
 };
 
 TEST_F(MotorcycleRound, TheOptionDecidesWhetherAndHowOftenTheyCome)
@@ -148,9 +127,9 @@ TEST_F(MotorcycleRound, TheWarningBlinksOverItUntilItStartsAndCrossesTheBoard)
     EXPECT_EQ(bike->GetX(), warning->GetX());
     EXPECT_EQ(bike->GetY(), warning->GetY());
     EXPECT_EQ(0, warning->bHidden);
-    replay->Session().RunFor(CFixed::FromRaw(80));
+    Session().RunFor(CFixed::FromRaw(80));
     EXPECT_EQ(1, warning->bHidden) << "blinks every 76/256 s";
-    replay->Session().RunFor(CFixed::FromRaw(76));
+    Session().RunFor(CFixed::FromRaw(76));
     EXPECT_EQ(0, warning->bHidden);
     EXPECT_EQ(0, bike->bMoving);
     RunUntil([&] { return bike->bMoving != 0; }, 2);
@@ -170,7 +149,7 @@ TEST_F(MotorcycleRound, OneThatLeavesIsAwardedOncePerTrip)
     RunUntil([&] { return Points() > 0; }, 15);
     EXPECT_EQ(1, bike->bHidden);
     EXPECT_EQ(kPoints, Points());
-    replay->Session().RunFor(CFixed::FromRaw(128));
+    Session().RunFor(CFixed::FromRaw(128));
     EXPECT_EQ(kPoints, Points());
     EXPECT_EQ(1, Mgr().nAwardsGiven);
 }
@@ -180,11 +159,11 @@ TEST_F(MotorcycleRound, AwardsStopAtTheLimitAcrossRounds)
 {
     Play(Board(2, 2));
     RunUntil([&] { return Mgr().nAwardsGiven == 2; }, 30);
-    replay->Session().RunFor(CFixed(6));
+    Session().RunFor(CFixed(6));
     EXPECT_EQ(2 * kPoints, Points());
-    replay->Game().Panel()->EndRound();
-    replay->Game().StartLevel(0);
-    replay->Session().RunFor(CFixed(10));
+    Game().Panel()->EndRound();
+    Game().StartLevel(0);
+    Session().RunFor(CFixed(10));
     EXPECT_EQ(0, Points());
     EXPECT_EQ(2, Mgr().nAwardsGiven);
 }
@@ -195,7 +174,7 @@ TEST_F(MotorcycleRound, OneShotUnderItsWarningCrashesThereAndIsAwardedOnce)
     ASSERT_GE(NextPlacement(), 0);
     AMotorcycle* bike = Mgr().Current();
     const CFixed x = bike->GetX(), y = bike->GetY();
-    new AMissle(&replay->Game(), CFixVector(x, y, CFixed(200)), DIR_NONE);
+    new AMissle(&Game(), CFixVector(x, y, CFixed(200)), DIR_NONE);
     RunUntil([&] { return bike->bCrashed != 0; }, 1);
     EXPECT_EQ(kPoints, Points());
     EXPECT_EQ(0, Mgr().bWarningShown);
@@ -203,13 +182,13 @@ TEST_F(MotorcycleRound, OneShotUnderItsWarningCrashesThereAndIsAwardedOnce)
     RunUntil([&] { return bike->bOutOfPlay != 0; }, 2);
     EXPECT_EQ(x, bike->GetX()) << "a hit never starts it";
     EXPECT_EQ(1, bike->bHidden) << "its slot is free again";
-    replay->Session().RunFor(CFixed(1));
+    Session().RunFor(CFixed(1));
     EXPECT_EQ(kPoints, Points());
 }
 
 TEST_F(MotorcycleRound, ACarAndADrivingMotorcycleBothCrash)
 {
-    Play(Board(0, 3, "1\n01-1030"));
+    Play(Board(0, 3, {"01-1030"}));
     AMotorcycle* bike = Bike(0);
     bike->SetDirection(DIR_W);
     bike->MoveTo(CFixed(NodeX(4)), CFixed(NodeY(1)), CFixed(AMotorcycle::kDriveDepth));
@@ -228,7 +207,7 @@ TEST_F(MotorcycleRound, ASquashedWreckKeepsItsSlotUntilTheRoundReset)
     Play(Board(2));
     for (int i = 0; i < AMotorcycleMgr::kPool; ++i)
         Bike(i)->bRunOver = 1;
-    replay->Session().RunFor(CFixed(7));
+    Session().RunFor(CFixed(7));
     EXPECT_EQ(0, Shown());
     EXPECT_GE(Mgr().nPlaced, 2) << "each slot passed over after the delay";
     EXPECT_EQ(0, Mgr().bWarningShown);
