@@ -45,7 +45,10 @@ double AppTimer(int command)
         return -1.0;
     if (!g_timer.probed)
         Probe();
-    const bool frozen = g_timer.stopTime != 0 && command != TIMERCMD_START && command != TIMERCMD_ABSOLUTE;
+    // A reset reads the clock even while stopped: a scene made while the
+    // window is inactive must still start at time 0.
+    const bool frozen = g_timer.stopTime != 0 && command != TIMERCMD_START && command != TIMERCMD_ABSOLUTE &&
+                        command != TIMERCMD_RESET;
     const int64_t now = frozen ? g_timer.stopTime : ClockTicks();
     switch (command) {
     case TIMERCMD_RESET:

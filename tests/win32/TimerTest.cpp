@@ -48,10 +48,13 @@ TEST_F(Timer, SecondStopChangesNothing)
     EXPECT_DOUBLE_EQ(AppTimer(TIMERCMD_APPTIME), 1.0);
 }
 
+// Also after time has passed while stopped, as when a scene is made while
+// the window is inactive.
 TEST_F(Timer, ResetRestartsAtZeroAndRuns)
 {
     Wait(4);
     AppTimer(TIMERCMD_STOP);
+    Wait(3);
     AppTimer(TIMERCMD_RESET);
     EXPECT_EQ(AppTimer(TIMERCMD_APPTIME), 0.0);
     Wait(0.5);
