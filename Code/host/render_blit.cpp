@@ -1,6 +1,7 @@
 // Blits: clears, sprites (texel to pixel, clamped, mirrored), surface
 // copies and the expansion of texels to 0xAARRGGBB.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -16,12 +17,15 @@ void fill_rect(const Target& t, Rect r, bool color, uint32_t argb, bool depth, f
     const int y0 = std::max(r.top, 0), y1 = std::min(r.bottom, t.height);
     if (x0 >= x1 || y0 >= y1)
         return;
-    for (int y = y0; y < y1; ++y) {
-        const size_t at = static_cast<size_t>(y) * t.width;
+    // Rows as wide as the target are one run.
+    const bool whole = x0 == 0 && x1 == t.width;
+    const size_t run = static_cast<size_t>(x1 - x0) * (whole ? y1 - y0 : 1);
+    for (int y = y0; y < (whole ? y0 + 1 : y1); ++y) {
+        const size_t at = static_cast<size_t>(y) * t.width + x0;
         if (color)
-            std::fill(t.color + at + x0, t.color + at + x1, argb);
+            fill_words(t.color + at, run, argb);
         if (depth)
-            std::fill(t.depth + at + x0, t.depth + at + x1, z);
+            fill_words(reinterpret_cast<uint32_t*>(t.depth + at), run, std::bit_cast<uint32_t>(z));
     }
 }
 
@@ -40,10 +44,20 @@ void blit_sprite(const Target& t, const TexelView& tex, Rect src, int ax, int ay
     const int64_t col0 = mx ? src.left + (ax - 1 - cx0) : src.left + (cx0 - ax);
     // Unmirrored and inside the texture, the texels are used in place.
     const bool direct = !mx && col0 >= 0 && col0 + n <= tex.width;
+    auto texel_row = [&](int64_t y) { return my ? src.top + (ay - 1 - y) : src.top + (y - ay); };
+    const int64_t first = texel_row(cy0), last = texel_row(cy1 - 1);
+    if (alpha_blend && direct && std::min(first, last) >= 0 && std::max(first, last) < tex.height) {
+        // Every row inside the texture: one block.
+        const size_t at = static_cast<size_t>(cy0) * t.width + cx0;
+        blend_rows({t.color + at, t.depth + at, t.width, tex.texels + static_cast<size_t>(first) * tex.width + col0,
+                    my ? -ptrdiff_t{tex.width} : ptrdiff_t{tex.width}, n, static_cast<int>(cy1 - cy0)},
+                   z, 1, argb);
+        return;
+    }
     Scratch& s = scratch();
     s.fit(n);
     for (int64_t y = cy0; y < cy1; ++y) {
-        const int64_t r = std::clamp<int64_t>(my ? src.top + (ay - 1 - y) : src.top + (y - ay), 0, tex.height - 1);
+        const int64_t r = std::clamp<int64_t>(texel_row(y), 0, tex.height - 1);
         const uint32_t* row = tex.texels + static_cast<size_t>(r) * tex.width;
         const uint32_t* texels = row + (direct ? col0 : 0);
         if (!direct) {

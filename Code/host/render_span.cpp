@@ -1,6 +1,6 @@
 // The span kernels: scalar, SSE2 (the baseline of every x86-64 processor)
 // and AVX2 (where the processor has it) variants of the same exact integer
-// arithmetic, chosen once. No per-pixel calls through pointers.
+// arithmetic, chosen once: one call through a pointer per block of rows.
 #include "host/render_span.h"
 
 #include <algorithm>
@@ -21,11 +21,34 @@ Scratch& scratch()
 }
 
 namespace {
+// Rows this far below are fetched into the cache while a block is drawn:
+// a short row's next row lies in another page, where the processor's own
+// prefetching does not follow.
+constexpr int kAhead = 4;
+constexpr int kShortRow = 64;  // pixels; longer rows are left to the processor
+
+// Fetches the cache lines of row r + kAhead of a block of short rows.
+// Always inlined: the compiler takes a call that only prefetches for one
+// without effect, and drops it.
+__attribute__((always_inline)) inline void prefetch_ahead(const SpanRows& b, int r)
+{
+    if (r + kAhead >= b.rows || b.n > kShortRow)
+        return;
+    const uint32_t* dst = b.dst + (r + kAhead) * b.pitch;
+    const float* zbuf = b.zbuf + (r + kAhead) * b.pitch;
+    const int n = b.n;
+    for (int i = 0; i < n + 15; i += 16) {
+        const int at = std::min(i, n - 1);
+        __builtin_prefetch(dst + at);
+        __builtin_prefetch(zbuf + at);
+    }
+}
+
 // Modulates src by colour (unless Modulate is off), then blends it over dst
 // where its alpha >= alpha_min and z <= the stored depth, and writes z
 // there: the sprite stage, and the text stage of triangles.
 template <bool Modulate>
-inline void blend_span_scalar(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z, uint32_t alpha_min,
+inline void blend_row_scalar(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z, uint32_t alpha_min,
                               uint32_t colour)
 {
     for (int i = 0; i < n; ++i) {
@@ -56,7 +79,7 @@ inline __m128i blend_lanes(__m128i s, __m128i d)
 }
 
 template <bool Modulate>
-void blend_span_sse2(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z, uint32_t alpha_min,
+inline void blend_row_sse2(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z, uint32_t alpha_min,
                      uint32_t colour)
 {
     const __m128 vz = _mm_set1_ps(z);
@@ -92,7 +115,7 @@ void blend_span_sse2(uint32_t* dst, float* zbuf, const uint32_t* src, int n, flo
         const __m128 mask = _mm_castsi128_ps(visible);
         _mm_storeu_ps(zbuf + i, _mm_or_ps(_mm_and_ps(mask, vz), _mm_andnot_ps(mask, zb)));
     }
-    blend_span_scalar<Modulate>(dst + i, zbuf + i, src + i, n - i, z, alpha_min, colour);
+    blend_row_scalar<Modulate>(dst + i, zbuf + i, src + i, n - i, z, alpha_min, colour);
 }
 
 __attribute__((target("avx2"), always_inline)) inline __m256i mul8_lanes(__m256i x, __m256i y)
@@ -110,13 +133,14 @@ __attribute__((target("avx2"), always_inline)) inline __m256i blend_lanes(__m256
     return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
 }
 
-// Eight pixels of the span from i; a tail (the last 1 to 7 pixels) reads
-// and writes only the lanes of keep, so short rows such as a glyph's take
-// no scalar steps.
+// Eight pixels of the span: their colours and depths after the blend, or
+// false when none of them changes. A tail (the last 1 to 7 pixels of a
+// span shorter than eight) reads only the lanes of keep.
 template <bool Modulate, bool Tail>
-__attribute__((target("avx2"), always_inline)) inline void blend_eight_avx2(uint32_t* dst, float* zbuf,
+__attribute__((target("avx2"), always_inline)) inline bool shade_eight_avx2(const uint32_t* dst, const float* zbuf,
                                                                           const uint32_t* src, __m256 vz,
-                                                                          __m256i below, __m256i m, __m256i keep)
+                                                                          __m256i below, __m256i m, __m256i keep,
+                                                                          __m256i* colours, __m256* depths)
 {
     const __m256i zero = _mm256_setzero_si256();
     __m256i s = Tail ? _mm256_maskload_epi32(reinterpret_cast<const int*>(src), keep)
@@ -133,68 +157,129 @@ __attribute__((target("avx2"), always_inline)) inline void blend_eight_avx2(uint
     if (Tail)
         visible = _mm256_and_si256(visible, keep);
     if (_mm256_testz_si256(visible, visible))
-        return;
-    auto* out = reinterpret_cast<__m256i*>(dst);
+        return false;
     const __m256i opaque = _mm256_and_si256(visible, _mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), _mm256_set1_epi32(255)));
-    if (!Tail && _mm256_movemask_epi8(opaque) == -1) {  // blending would give them as they are
-        _mm256_storeu_si256(out, s);
-        _mm256_storeu_ps(zbuf, vz);
-        return;
+    if (_mm256_movemask_epi8(opaque) == -1) {  // blending would give them as they are
+        *colours = s;
+        *depths = vz;
+        return true;
     }
-    const __m256i d = Tail ? _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), keep) : _mm256_loadu_si256(out);
+    const __m256i d = Tail ? _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), keep)
+                           : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
     const __m256i mixed = _mm256_packus_epi16(blend_lanes(lo, _mm256_unpacklo_epi8(d, zero)),
                                               blend_lanes(hi, _mm256_unpackhi_epi8(d, zero)));
-    const __m256i colours = _mm256_blendv_epi8(d, mixed, visible);
-    const __m256 depths = _mm256_blendv_ps(zb, vz, _mm256_castsi256_ps(visible));
-    if (Tail) {
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), keep, colours);
-        _mm256_maskstore_ps(zbuf, keep, depths);
-    } else {
-        _mm256_storeu_si256(out, colours);
-        _mm256_storeu_ps(zbuf, depths);
+    *colours = _mm256_blendv_epi8(d, mixed, visible);
+    *depths = _mm256_blendv_ps(zb, vz, _mm256_castsi256_ps(visible));
+    return true;
+}
+
+__attribute__((target("avx2"), always_inline)) inline void store_eight_avx2(uint32_t* dst, float* zbuf,
+                                                                          __m256i colours, __m256 depths)
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), colours);
+    _mm256_storeu_ps(zbuf, depths);
+}
+
+// Rows of eight or more end in eight pixels that overlap the ones before:
+// shaded from the pixels as they were, before any store, they give the
+// overlap the same values again. Shorter rows take masked lanes.
+template <bool Modulate>
+__attribute__((target("avx2"), always_inline)) inline void blend_row_avx2(uint32_t* dst, float* zbuf,
+                                                                        const uint32_t* src, int n, __m256 vz,
+                                                                        __m256i below, __m256i m)
+{
+    const __m256i all = _mm256_set1_epi32(-1);
+    __m256i colours;
+    __m256 depths;
+    if (n < 8) {
+        const __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        if (n > 0 && shade_eight_avx2<Modulate, true>(dst, zbuf, src, vz, below, m, keep, &colours, &depths)) {
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), keep, colours);
+            _mm256_maskstore_ps(zbuf, keep, depths);
+        }
+        return;
     }
+    const int last = n - 8;
+    __m256i last_colours;
+    __m256 last_depths;
+    const bool last_changes = n % 8 != 0 && shade_eight_avx2<Modulate, false>(dst + last, zbuf + last, src + last, vz,
+                                                                              below, m, all, &last_colours, &last_depths);
+    for (int i = 0; i + 8 <= n; i += 8)
+        if (shade_eight_avx2<Modulate, false>(dst + i, zbuf + i, src + i, vz, below, m, all, &colours, &depths))
+            store_eight_avx2(dst + i, zbuf + i, colours, depths);
+    if (last_changes)
+        store_eight_avx2(dst + last, zbuf + last, last_colours, last_depths);
 }
 
 template <bool Modulate>
-__attribute__((target("avx2"))) void blend_span_avx2(uint32_t* dst, float* zbuf, const uint32_t* src, int n,
-                                                     float z, uint32_t alpha_min, uint32_t colour)
+__attribute__((target("avx2"))) void blend_rows_avx2(const SpanRows& b, float z, uint32_t alpha_min, uint32_t colour)
 {
     const __m256 vz = _mm256_set1_ps(z);
     const __m256i below = _mm256_set1_epi32(static_cast<int>(alpha_min) - 1);
     const __m256i m = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(colour)), _mm256_setzero_si256());
-    const __m256i all = _mm256_set1_epi32(-1);
-    int i = 0;
-    for (; i + 8 <= n; i += 8)
-        blend_eight_avx2<Modulate, false>(dst + i, zbuf + i, src + i, vz, below, m, all);
-    if (i < n) {
-        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-        const __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lanes);
-        blend_eight_avx2<Modulate, true>(dst + i, zbuf + i, src + i, vz, below, m, keep);
+    for (int r = 0; r < b.rows; ++r) {
+        prefetch_ahead(b, r);
+        blend_row_avx2<Modulate>(b.dst + r * b.pitch, b.zbuf + r * b.pitch, b.src + r * b.src_pitch, b.n, vz, below, m);
     }
 }
 #endif
 
+// Rows of the processor's baseline: SSE2 on x86-64, else scalar.
+template <bool Modulate>
+void blend_rows_baseline(const SpanRows& b, float z, uint32_t alpha_min, uint32_t colour)
+{
+#if defined(__x86_64__)
+    constexpr auto row = blend_row_sse2<Modulate>;
+#else
+    constexpr auto row = blend_row_scalar<Modulate>;
+#endif
+    for (int r = 0; r < b.rows; ++r) {
+        prefetch_ahead(b, r);
+        row(b.dst + r * b.pitch, b.zbuf + r * b.pitch, b.src + r * b.src_pitch, b.n, z, alpha_min, colour);
+    }
+}
+
+using RowsKernel = void (*)(const SpanRows&, float, uint32_t, uint32_t);
+
+// The kernels for plain and for modulated texels, picked once for the processor.
+struct BlendKernels {
+    RowsKernel plain, modulated;
+};
+
+BlendKernels pick_blend_kernels()
+{
+#if defined(__x86_64__)
+    __builtin_cpu_init();  // runs before constructors may have
+    if (__builtin_cpu_supports("avx2"))
+        return {blend_rows_avx2<false>, blend_rows_avx2<true>};
+#endif
+    return {blend_rows_baseline<false>, blend_rows_baseline<true>};
+}
+
+const BlendKernels kBlend = pick_blend_kernels();
+
 }  // namespace
 
+void blend_rows(const SpanRows& b, float z, uint32_t alpha_min, uint32_t colour)
+{
+    (colour != 0xFFFFFFFFu ? kBlend.modulated : kBlend.plain)(b, z, alpha_min, colour);
+}
+
+void blend_span(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z, uint32_t alpha_min,
+                uint32_t colour)
+{
+    blend_rows({dst, zbuf, 0, src, 0, n, 1}, z, alpha_min, colour);
+}
+
+void fill_words(uint32_t* p, size_t n, uint32_t value)
+{
 #if defined(__x86_64__)
-void blend_span(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z, uint32_t alpha_min,
-                uint32_t colour)
-{
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    const bool mod = colour != 0xFFFFFFFFu;
-    if (avx2)
-        (mod ? blend_span_avx2<true> : blend_span_avx2<false>)(dst, zbuf, src, n, z, alpha_min, colour);
-    else
-        (mod ? blend_span_sse2<true> : blend_span_sse2<false>)(dst, zbuf, src, n, z, alpha_min, colour);
-}
+    // The string store writes whole cache lines without reading them first.
+    asm volatile("rep stosl" : "+D"(p), "+c"(n) : "a"(value) : "memory");
 #else
-void blend_span(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z, uint32_t alpha_min,
-                uint32_t colour)
-{
-    (colour != 0xFFFFFFFFu ? blend_span_scalar<true> : blend_span_scalar<false>)(dst, zbuf, src, n, z, alpha_min,
-                                                                                  colour);
-}
+    std::fill(p, p + n, value);
 #endif
+}
 
 void opaque_span(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z)
 {

@@ -2,6 +2,7 @@
 // Internal to the rasterizer: the span kernels every drawing path ends in,
 // on rows of 0xAARRGGBB texels, eight or four pixels at a time where the
 // processor allows (render_span.cpp), and the per-span scratch.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,10 +20,25 @@ struct Scratch {
 };
 Scratch& scratch();
 
+// A block of rows: row r reads the texels at src + r src_pitch and writes
+// colour and depth at dst and zbuf + r pitch (pitches in pixels, signed).
+struct SpanRows {
+    uint32_t* dst;
+    float* zbuf;
+    ptrdiff_t pitch;
+    const uint32_t* src;
+    ptrdiff_t src_pitch;
+    int n, rows;
+};
+
+// blend_span on each row of the block.
+void blend_rows(const SpanRows& b, float z, uint32_t alpha_min, uint32_t colour);
 // Modulates src by colour (white: unchanged), then blends it over dst where
 // its alpha >= alpha_min and z <= the stored depth, and writes z there.
 void blend_span(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z, uint32_t alpha_min,
                 uint32_t colour);
+// n copies of value from p.
+void fill_words(uint32_t* p, size_t n, uint32_t value);
 // Every texel that passes the depth test, as it is.
 void opaque_span(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z);
 // Texels for dest pixels x = 0..n-1 from column col0 + dir x of a row,

@@ -511,13 +511,19 @@ bool blit_glyph_quad(const Target& t, const Vertex* v, const RenderState& st)
     if (u0 < 0 || u0 + (x1 - x0) > st.tex->width() || std::min(v0, v_last) < 0 || (std::max(v0, v_last) >> 16) >= h)
         return false;
     const uint32_t* texels = st.tex->argb();
-    const int n = static_cast<int>(x1 - x0);
-    int64_t row = v0;
-    for (int64_t py = y0; py < y1; ++py, row += step) {
-        const size_t at = static_cast<size_t>(py) * t.width + x0;
-        blend_span(t.color + at, t.depth + at, texels + static_cast<size_t>(row >> 16) * st.tex->width() + u0, n,
-                   v[0].z, static_cast<uint32_t>(threshold), v[0].diffuse);
+    const int tw = st.tex->width();
+    const size_t at = static_cast<size_t>(y0) * t.width + x0;
+    SpanRows rows{t.color + at, t.depth + at, t.width, texels + static_cast<size_t>(v0 >> 16) * tw + u0, tw,
+                  static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    if (step != int64_t{1} << 16) {  // not one texel row a pixel row: each row by itself
+        rows.rows = 1;
+        for (int64_t py = y0, row = v0; py < y1; ++py, row += step, rows.dst += t.width, rows.zbuf += t.width) {
+            rows.src = texels + static_cast<size_t>(row >> 16) * tw + u0;
+            blend_rows(rows, v[0].z, static_cast<uint32_t>(threshold), v[0].diffuse);
+        }
+        return true;
     }
+    blend_rows(rows, v[0].z, static_cast<uint32_t>(threshold), v[0].diffuse);
     return true;
 }
 

@@ -89,8 +89,8 @@ protected:
 
 TEST_F(RenderTest, ClearFillsClippedRectanglesWithTheColourAsGiven)
 {
-    const host::Rect rects[] = {{2, 3, 5, 6}, {60, 40, 70, 50}};
-    ASSERT_EQ(device->clear(2, rects, host::CLEAR_TARGET | host::CLEAR_ZBUFFER, 0x12345678, 0.25f, 0), host::S_OK);
+    const host::Rect rects[] = {{2, 3, 5, 6}, {60, 40, 70, 50}, {-5, 20, 70, 22}};  // the last: whole rows
+    ASSERT_EQ(device->clear(3, rects, host::CLEAR_TARGET | host::CLEAR_ZBUFFER, 0x12345678, 0.25f, 0), host::S_OK);
     EXPECT_EQ(Px(2, 3), 0x12345678u);
     EXPECT_EQ(Px(4, 5), 0x12345678u);
     EXPECT_EQ(Px(5, 5), 0xFF000000u);  // right edge excluded
@@ -98,6 +98,12 @@ TEST_F(RenderTest, ClearFillsClippedRectanglesWithTheColourAsGiven)
     EXPECT_EQ(Px(63, 47), 0x12345678u);
     EXPECT_FLOAT_EQ(Depth(2, 3), 0.25f);
     EXPECT_FLOAT_EQ(Depth(0, 0), 1.0f);
+    for (int y : {19, 20, 21, 22}) {
+        const bool band = y == 20 || y == 21;
+        EXPECT_EQ(Px(0, y), band ? 0x12345678u : 0xFF000000u) << y;
+        EXPECT_EQ(Px(kW - 1, y), band ? 0x12345678u : 0xFF000000u) << y;
+        EXPECT_FLOAT_EQ(Depth(kW / 2, y), band ? 0.25f : 1.0f) << y;
+    }
     EXPECT_EQ(device->clear(1, nullptr, host::CLEAR_TARGET, 0, 1.0f, 0), host::D3DERR_INVALIDCALL);
 }
 
@@ -173,6 +179,57 @@ TEST_F(RenderTest, SpritesBlendModulateAndDiscardAlphaZero)
         }
     }
     wide->release();
+}
+
+// Rows of every width up to 40, upright and upside down, plain and tinted,
+// over a frame whose depth hides every third column: each pixel is
+// blended once, as round((s x a + d x (255 - a)) / 255) after the colour's
+// rounded product, wherever the row is cut into wider steps.
+TEST_F(RenderTest, SpriteRowsOfEveryWidthBlendEachPixelOnce)
+{
+    constexpr int kRows = 3, kWidest = 40, kX = 2, kY = 5;
+    constexpr uint32_t kBack = 0xFF204060;
+    std::vector<uint32_t> texels;
+    for (uint32_t i = 0; i < kWidest * kRows; ++i) {
+        const uint32_t a = i % 7 == 3 ? 255 : i * 47 % 256;  // 0 and 255 among them
+        texels.push_back(a << 24 | (i * 13 % 256) << 16 | (255 - i * 5 % 256) << 8 | (i * 29 % 256));
+    }
+    host::Texture* t = MakeTexture(kWidest, kRows, host::A8R8G8B8, texels);
+    std::vector<host::Rect> near;
+    for (int x = 0; x < kW; x += 3)
+        near.push_back({x, 0, x + 1, kH});
+    auto product = [](uint32_t x, uint32_t y) { return (x * y + 127) / 255; };
+    auto blended = [&](uint32_t texel, uint32_t colour) {
+        const uint32_t a = product(texel >> 24, colour >> 24);
+        if (a == 0)
+            return kBack;
+        uint32_t out = 0;
+        for (int shift : {0, 8, 16, 24})
+            out |= (product(texel >> shift & 255, colour >> shift & 255) * a + (kBack >> shift & 255) * (255 - a) + 127) /
+                       255
+                   << shift;
+        return out;
+    };
+    for (uint32_t mirror : {0u, host::MIRROR_Y})
+        for (uint32_t colour : {0xFFFFFFFFu, 0xC0FF80FFu})
+            for (int w = 1; w <= kWidest; ++w) {
+                Clear(kBack);
+                device->clear(static_cast<int>(near.size()), near.data(), host::CLEAR_ZBUFFER, 0, 0.25f, 0);
+                const host::Rect src{0, 0, w, kRows};
+                Draw(t, &src, kX, mirror ? kY + kRows : kY, 0.5f, colour, mirror);
+                for (int r = 0; r < kRows; ++r) {
+                    std::vector<uint32_t> got, want;
+                    for (int x = 0; x < kW; ++x) {
+                        const int c = x - kX, sr = mirror ? kRows - 1 - r : r;
+                        const bool drawn = c >= 0 && c < w && x % 3 != 0;
+                        want.push_back(drawn ? blended(texels[sr * kWidest + c], colour) : kBack);
+                        got.push_back(Px(x, kY + r));
+                    }
+                    EXPECT_EQ(got, want) << "width " << w << " row " << r << " mirror " << mirror << " colour "
+                                         << std::hex << colour;
+                }
+            }
+    t->release();
 }
 
 TEST_F(RenderTest, MirroringReflectsAboutTheAnchor)
