@@ -56,12 +56,15 @@ void blit_sprite(const Target& t, const TexelView& tex, Rect src, int ax, int ay
     }
     Scratch& s = scratch();
     s.fit(n);
+    int64_t fetched = -1;  // the texel row the scratch holds as fetched
     for (int64_t y = cy0; y < cy1; ++y) {
         const int64_t r = std::clamp<int64_t>(texel_row(y), 0, tex.height - 1);
         const uint32_t* row = tex.texels + static_cast<size_t>(r) * tex.width;
         const uint32_t* texels = row + (direct ? col0 : 0);
         if (!direct) {
-            fetch_clamped(row, tex.width, col0, dir, n, s.color.data());
+            if (r != fetched)  // rows past the texture's edge repeat its last one
+                fetch_clamped(row, tex.width, col0, dir, n, s.color.data());
+            fetched = r;
             texels = s.color.data();
         }
         const size_t at = static_cast<size_t>(y) * t.width + cx0;
@@ -74,6 +77,7 @@ void blit_sprite(const Target& t, const TexelView& tex, Rect src, int ax, int ay
                     std::memcpy(s.color.data(), texels, static_cast<size_t>(n) * 4);
                 modulate_span(s.color.data(), n, argb);
                 texels = s.color.data();
+                fetched = -1;
             }
             opaque_span(t.color + at, t.depth + at, texels, n, z);
         }

@@ -63,19 +63,20 @@ inline void blend_row_scalar(uint32_t* dst, float* zbuf, const uint32_t* src, in
 #if defined(__x86_64__)
 // mul8 and blend() on 16-bit lanes: the same bytes as the scalar code. The
 // 128-bit kernel is the baseline of every x86-64 processor, the 256-bit one
-// runs where AVX2 is found.
-inline __m128i mul8_lanes(__m128i x, __m128i y)
+// runs where AVX2 is found. (t + 128) / 255 rounded as mul8 does it is the
+// high half of (t + 128) x 257 for every t up to 255 x 255.
+inline __m128i div255_lanes(__m128i t)
 {
-    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_mulhi_epu16(_mm_add_epi16(t, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
+
+inline __m128i mul8_lanes(__m128i x, __m128i y) { return div255_lanes(_mm_mullo_epi16(x, y)); }
 
 inline __m128i blend_lanes(__m128i s, __m128i d)
 {
     const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
     const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
-    const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, ia)), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return div255_lanes(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, ia)));
 }
 
 template <bool Modulate>
@@ -118,19 +119,24 @@ inline void blend_row_sse2(uint32_t* dst, float* zbuf, const uint32_t* src, int 
     blend_row_scalar<Modulate>(dst + i, zbuf + i, src + i, n - i, z, alpha_min, colour);
 }
 
+__attribute__((target("avx2"), always_inline)) inline __m256i div255_lanes(__m256i t)
+{
+    return _mm256_mulhi_epu16(_mm256_add_epi16(t, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
 __attribute__((target("avx2"), always_inline)) inline __m256i mul8_lanes(__m256i x, __m256i y)
 {
-    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    return div255_lanes(_mm256_mullo_epi16(x, y));
 }
 
 __attribute__((target("avx2"), always_inline)) inline __m256i blend_lanes(__m256i s, __m256i d)
 {
-    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+    // Each pixel's alpha word into its four channel words, in one shuffle.
+    const __m256i alpha = _mm256_setr_epi8(6, -1, 6, -1, 6, -1, 6, -1, 14, -1, 14, -1, 14, -1, 14, -1, 6, -1, 6, -1,
+                                           6, -1, 6, -1, 14, -1, 14, -1, 14, -1, 14, -1);
+    const __m256i a = _mm256_shuffle_epi8(s, alpha);
     const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
-    const __m256i t = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, ia)),
-                                       _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    return div255_lanes(_mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, ia)));
 }
 
 // Eight pixels of the span: their colours and depths after the blend, or

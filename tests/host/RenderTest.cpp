@@ -268,6 +268,15 @@ TEST_F(RenderTest, SourceCoordinatesClampToTheTextureEdge)
     EXPECT_EQ(Rgb(0, 47), 3u);
     EXPECT_EQ(Rgb(63, 47), 4u);
     t->release();
+    // Every row past the edge is tinted once, blended or not.
+    host::Texture* grey = MakeTexture(2, 2, host::A8R8G8B8, std::vector<uint32_t>(4, 0xFF808080));
+    for (uint32_t flags : {0u, uint32_t{host::SPRITE_ALPHABLEND}}) {
+        Clear(0xFF000000);
+        Draw(grey, &src, 0, 0, 0.5f, 0xFF808080, 0, flags);
+        for (int y : {0, 1, 2, 30, 47})
+            EXPECT_EQ(Rgb(5, y), 0x404040u) << "row " << y << " flags " << flags;
+    }
+    grey->release();
 }
 
 TEST_F(RenderTest, TexelsOfEveryFormatExpandByBitReplication)
