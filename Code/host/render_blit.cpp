@@ -57,19 +57,25 @@ void blit_sprite(const Target& t, const TexelView& tex, Rect src, int ax, int ay
     Scratch& s = scratch();
     s.fit(n);
     int64_t fetched = -1;  // the texel row the scratch holds as fetched
+    ClampedRuns runs{0, n};
     for (int64_t y = cy0; y < cy1; ++y) {
         const int64_t r = std::clamp<int64_t>(texel_row(y), 0, tex.height - 1);
         const uint32_t* row = tex.texels + static_cast<size_t>(r) * tex.width;
         const uint32_t* texels = row + (direct ? col0 : 0);
         if (!direct) {
             if (r != fetched)  // rows past the texture's edge repeat its last one
-                fetch_clamped(row, tex.width, col0, dir, n, s.color.data());
+                runs = fetch_clamped(row, tex.width, col0, dir, n, s.color.data());
             fetched = r;
             texels = s.color.data();
         }
         const size_t at = static_cast<size_t>(y) * t.width + cx0;
         if (alpha_blend) {
-            blend_span(t.color + at, t.depth + at, texels, n, z, 1, argb);
+            // The edge texels repeated beyond the texture are fills.
+            const int end = runs.lead + runs.inside;
+            blend_fill(t.color + at, t.depth + at, texels[0], runs.lead, z, 1, argb);
+            blend_span(t.color + at + runs.lead, t.depth + at + runs.lead, texels + runs.lead, runs.inside, z, 1, argb);
+            if (end < n)
+                blend_fill(t.color + at + end, t.depth + at + end, texels[end], n - end, z, 1, argb);
         } else {
             // Only a tinted sprite needs its texels in scratch.
             if (argb != 0xFFFFFFFFu) {

@@ -186,20 +186,70 @@ __attribute__((target("avx2"), always_inline)) inline void store_eight_avx2(uint
     _mm256_storeu_ps(zbuf, depths);
 }
 
+// A row's texels, shaded eight at a time.
+template <bool Modulate>
+struct TexelsAvx2 {
+    const uint32_t* src;
+    __m256 vz;
+    __m256i below, m;
+
+    template <bool Tail>
+    __attribute__((target("avx2"), always_inline)) bool eight(const uint32_t* dst, const float* zbuf, int i,
+                                                            __m256i keep, __m256i* colours, __m256* depths) const
+    {
+        return shade_eight_avx2<Modulate, Tail>(dst, zbuf, src + i, vz, below, m, keep, colours, depths);
+    }
+};
+
+// One texel all along the row, that passes the alpha test: its product
+// with its alpha is made once.
+struct FillAvx2 {
+    __m256 vz;
+    __m256i s, sa, ia;  // the texel; per channel word its x alpha, and 255 - alpha
+    bool opaque;
+
+    template <bool Tail>
+    __attribute__((target("avx2"), always_inline)) bool eight(const uint32_t* dst, const float* zbuf, int,
+                                                            __m256i keep, __m256i* colours, __m256* depths) const
+    {
+        const __m256 zb = Tail ? _mm256_maskload_ps(zbuf, keep) : _mm256_loadu_ps(zbuf);
+        __m256i visible = _mm256_castps_si256(_mm256_cmp_ps(vz, zb, _CMP_LE_OQ));
+        if (Tail)
+            visible = _mm256_and_si256(visible, keep);
+        if (_mm256_testz_si256(visible, visible))
+            return false;
+        if (opaque && _mm256_movemask_epi8(visible) == -1) {
+            *colours = s;
+            *depths = vz;
+            return true;
+        }
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i d = Tail ? _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), keep)
+                               : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
+        const __m256i mixed =
+            opaque ? s
+                   : _mm256_packus_epi16(
+                         div255_lanes(_mm256_add_epi16(sa, _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), ia))),
+                         div255_lanes(_mm256_add_epi16(sa, _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), ia))));
+        *colours = _mm256_blendv_epi8(d, mixed, visible);
+        *depths = _mm256_blendv_ps(zb, vz, _mm256_castsi256_ps(visible));
+        return true;
+    }
+};
+
 // Rows of eight or more end in eight pixels that overlap the ones before:
 // shaded from the pixels as they were, before any store, they give the
 // overlap the same values again. Shorter rows take masked lanes.
-template <bool Modulate>
-__attribute__((target("avx2"), always_inline)) inline void blend_row_avx2(uint32_t* dst, float* zbuf,
-                                                                        const uint32_t* src, int n, __m256 vz,
-                                                                        __m256i below, __m256i m)
+template <class Shade>
+__attribute__((target("avx2"), always_inline)) inline void shade_row_avx2(uint32_t* dst, float* zbuf, int n,
+                                                                        const Shade& shade)
 {
     const __m256i all = _mm256_set1_epi32(-1);
     __m256i colours;
     __m256 depths;
     if (n < 8) {
         const __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-        if (n > 0 && shade_eight_avx2<Modulate, true>(dst, zbuf, src, vz, below, m, keep, &colours, &depths)) {
+        if (n > 0 && shade.template eight<true>(dst, zbuf, 0, keep, &colours, &depths)) {
             _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), keep, colours);
             _mm256_maskstore_ps(zbuf, keep, depths);
         }
@@ -208,10 +258,10 @@ __attribute__((target("avx2"), always_inline)) inline void blend_row_avx2(uint32
     const int last = n - 8;
     __m256i last_colours;
     __m256 last_depths;
-    const bool last_changes = n % 8 != 0 && shade_eight_avx2<Modulate, false>(dst + last, zbuf + last, src + last, vz,
-                                                                              below, m, all, &last_colours, &last_depths);
+    const bool last_changes =
+        n % 8 != 0 && shade.template eight<false>(dst + last, zbuf + last, last, all, &last_colours, &last_depths);
     for (int i = 0; i + 8 <= n; i += 8)
-        if (shade_eight_avx2<Modulate, false>(dst + i, zbuf + i, src + i, vz, below, m, all, &colours, &depths))
+        if (shade.template eight<false>(dst + i, zbuf + i, i, all, &colours, &depths))
             store_eight_avx2(dst + i, zbuf + i, colours, depths);
     if (last_changes)
         store_eight_avx2(dst + last, zbuf + last, last_colours, last_depths);
@@ -225,8 +275,20 @@ __attribute__((target("avx2"))) void blend_rows_avx2(const SpanRows& b, float z,
     const __m256i m = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(colour)), _mm256_setzero_si256());
     for (int r = 0; r < b.rows; ++r) {
         prefetch_ahead(b, r);
-        blend_row_avx2<Modulate>(b.dst + r * b.pitch, b.zbuf + r * b.pitch, b.src + r * b.src_pitch, b.n, vz, below, m);
+        shade_row_avx2(b.dst + r * b.pitch, b.zbuf + r * b.pitch, b.n,
+                       TexelsAvx2<Modulate>{b.src + r * b.src_pitch, vz, below, m});
     }
+}
+
+// s: the texel, already modulated.
+__attribute__((target("avx2"))) void blend_fill_avx2(uint32_t* dst, float* zbuf, uint32_t s, int n, float z)
+{
+    const uint32_t a = s >> 24;
+    const __m256i texel = _mm256_set1_epi32(static_cast<int>(s));
+    const __m256i words = _mm256_unpacklo_epi8(texel, _mm256_setzero_si256());
+    const __m256i sa = _mm256_mullo_epi16(words, _mm256_set1_epi16(static_cast<short>(a)));
+    shade_row_avx2(dst, zbuf, n,
+                   FillAvx2{_mm256_set1_ps(z), texel, sa, _mm256_set1_epi16(static_cast<short>(255 - a)), a == 255});
 }
 #endif
 
@@ -245,11 +307,24 @@ void blend_rows_baseline(const SpanRows& b, float z, uint32_t alpha_min, uint32_
     }
 }
 
-using RowsKernel = void (*)(const SpanRows&, float, uint32_t, uint32_t);
+// The fill in the baseline: copies of the texel in short rows.
+void blend_fill_baseline(uint32_t* dst, float* zbuf, uint32_t s, int n, float z)
+{
+    constexpr int kChunk = 64;
+    uint32_t copies[kChunk];
+    std::fill(copies, copies + kChunk, s);
+    for (int i = 0; i < n; i += kChunk)
+        blend_rows_baseline<false>({dst + i, zbuf + i, 0, copies, 0, std::min(kChunk, n - i), 1}, z, 0, 0xFFFFFFFFu);
+}
 
-// The kernels for plain and for modulated texels, picked once for the processor.
+using RowsKernel = void (*)(const SpanRows&, float, uint32_t, uint32_t);
+using FillKernel = void (*)(uint32_t*, float*, uint32_t, int, float);
+
+// The kernels for plain and for modulated texels and for fills, picked
+// once for the processor.
 struct BlendKernels {
     RowsKernel plain, modulated;
+    FillKernel fill;
 };
 
 BlendKernels pick_blend_kernels()
@@ -257,9 +332,9 @@ BlendKernels pick_blend_kernels()
 #if defined(__x86_64__)
     __builtin_cpu_init();  // runs before constructors may have
     if (__builtin_cpu_supports("avx2"))
-        return {blend_rows_avx2<false>, blend_rows_avx2<true>};
+        return {blend_rows_avx2<false>, blend_rows_avx2<true>, blend_fill_avx2};
 #endif
-    return {blend_rows_baseline<false>, blend_rows_baseline<true>};
+    return {blend_rows_baseline<false>, blend_rows_baseline<true>, blend_fill_baseline};
 }
 
 const BlendKernels kBlend = pick_blend_kernels();
@@ -269,6 +344,13 @@ const BlendKernels kBlend = pick_blend_kernels();
 void blend_rows(const SpanRows& b, float z, uint32_t alpha_min, uint32_t colour)
 {
     (colour != 0xFFFFFFFFu ? kBlend.modulated : kBlend.plain)(b, z, alpha_min, colour);
+}
+
+void blend_fill(uint32_t* dst, float* zbuf, uint32_t texel, int n, float z, uint32_t alpha_min, uint32_t colour)
+{
+    const uint32_t s = colour != 0xFFFFFFFFu ? modulate(texel, colour) : texel;
+    if (n > 0 && (s >> 24) >= alpha_min)  // else no pixel passes
+        kBlend.fill(dst, zbuf, s, n, z);
 }
 
 void blend_span(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z, uint32_t alpha_min,
@@ -297,25 +379,25 @@ void opaque_span(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z
     }
 }
 
-void fetch_clamped(const uint32_t* row, int width, int64_t col0, int dir, int n, uint32_t* out)
+ClampedRuns fetch_clamped(const uint32_t* row, int width, int64_t col0, int dir, int n, uint32_t* out)
 {
     const int64_t last = width - 1;
-    int64_t i = 0;
+    int64_t lead = 0, inside = 0;
     if (dir > 0) {
-        const int64_t lead = std::clamp<int64_t>(-col0, 0, n);
+        lead = std::clamp<int64_t>(-col0, 0, n);
         std::fill(out, out + lead, row[0]);
-        const int64_t inside = std::clamp<int64_t>(width - (col0 + lead), 0, n - lead);
+        inside = std::clamp<int64_t>(width - (col0 + lead), 0, n - lead);
         std::memcpy(out + lead, row + col0 + lead, static_cast<size_t>(inside) * 4);
-        i = lead + inside;
-        std::fill(out + i, out + n, row[last]);
+        std::fill(out + lead + inside, out + n, row[last]);
     } else {
-        const int64_t lead = std::clamp<int64_t>(col0 - last, 0, n);
+        lead = std::clamp<int64_t>(col0 - last, 0, n);
         std::fill(out, out + lead, row[last]);
-        const int64_t inside = std::clamp<int64_t>(col0 - lead + 1, 0, n - lead);
-        for (i = lead; i < lead + inside; ++i)
+        inside = std::clamp<int64_t>(col0 - lead + 1, 0, n - lead);
+        for (int64_t i = lead; i < lead + inside; ++i)
             out[i] = row[col0 - i];
-        std::fill(out + i, out + n, row[0]);
+        std::fill(out + lead + inside, out + n, row[0]);
     }
+    return {static_cast<int>(lead), static_cast<int>(inside)};
 }
 
 void modulate_span(uint32_t* c, int n, uint32_t argb)

@@ -1,6 +1,7 @@
 // The software rasterizer, read back through the headless frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -13,6 +14,21 @@ namespace {
 using host::HResult;
 
 constexpr int kW = 64, kH = 48;
+
+// A texel tinted by colour and blended over back as every span does:
+// round((s x a + d x (255 - a)) / 255) after the colour's rounded product.
+uint32_t Blended(uint32_t texel, uint32_t colour, uint32_t back)
+{
+    auto product = [](uint32_t x, uint32_t y) { return (x * y + 127) / 255; };
+    const uint32_t a = product(texel >> 24, colour >> 24);
+    if (a == 0)
+        return back;
+    uint32_t out = 0;
+    for (int shift : {0, 8, 16, 24})
+        out |= (product(texel >> shift & 255, colour >> shift & 255) * a + (back >> shift & 255) * (255 - a) + 127) / 255
+               << shift;
+    return out;
+}
 
 class RenderTest : public ::testing::Test {
 protected:
@@ -198,18 +214,6 @@ TEST_F(RenderTest, SpriteRowsOfEveryWidthBlendEachPixelOnce)
     std::vector<host::Rect> near;
     for (int x = 0; x < kW; x += 3)
         near.push_back({x, 0, x + 1, kH});
-    auto product = [](uint32_t x, uint32_t y) { return (x * y + 127) / 255; };
-    auto blended = [&](uint32_t texel, uint32_t colour) {
-        const uint32_t a = product(texel >> 24, colour >> 24);
-        if (a == 0)
-            return kBack;
-        uint32_t out = 0;
-        for (int shift : {0, 8, 16, 24})
-            out |= (product(texel >> shift & 255, colour >> shift & 255) * a + (kBack >> shift & 255) * (255 - a) + 127) /
-                       255
-                   << shift;
-        return out;
-    };
     for (uint32_t mirror : {0u, host::MIRROR_Y})
         for (uint32_t colour : {0xFFFFFFFFu, 0xC0FF80FFu})
             for (int w = 1; w <= kWidest; ++w) {
@@ -222,7 +226,7 @@ TEST_F(RenderTest, SpriteRowsOfEveryWidthBlendEachPixelOnce)
                     for (int x = 0; x < kW; ++x) {
                         const int c = x - kX, sr = mirror ? kRows - 1 - r : r;
                         const bool drawn = c >= 0 && c < w && x % 3 != 0;
-                        want.push_back(drawn ? blended(texels[sr * kWidest + c], colour) : kBack);
+                        want.push_back(drawn ? Blended(texels[sr * kWidest + c], colour, kBack) : kBack);
                         got.push_back(Px(x, kY + r));
                     }
                     EXPECT_EQ(got, want) << "width " << w << " row " << r << " mirror " << mirror << " colour "
@@ -277,6 +281,42 @@ TEST_F(RenderTest, SourceCoordinatesClampToTheTextureEdge)
             EXPECT_EQ(Rgb(5, y), 0x404040u) << "row " << y << " flags " << flags;
     }
     grey->release();
+}
+
+// Source rows reaching past the texture on either side, upright and
+// mirrored, plain and tinted, over a frame whose depth hides every third
+// column: the edge texels repeat as if the row held copies of them.
+TEST_F(RenderTest, ClampedRowsBlendTheirEdgeTexelsAsCopies)
+{
+    constexpr uint32_t kBack = 0xFF204060;
+    const std::vector<uint32_t> texels = {0x80FF2010, 0xFF10E0F0, 0x3040A0C0};
+    host::Texture* t = MakeTexture(3, 1, host::A8R8G8B8, texels);
+    std::vector<host::Rect> near;
+    for (int x = 0; x < kW; x += 3)
+        near.push_back({x, 0, x + 1, kH});
+    const struct {
+        int left, right;  // the source columns
+    } rows[] = {{-7, 12}, {-1, 40}, {-20, 3}, {0, 9}, {2, 30}, {-3, -1}, {5, 8}};
+    constexpr int kAnchor = 45;
+    for (const auto& k : rows)
+        for (uint32_t mirror : {0u, host::MIRROR_X})
+            for (uint32_t colour : {0xFFFFFFFFu, 0xC0FF80FFu}) {
+                Clear(kBack);
+                device->clear(static_cast<int>(near.size()), near.data(), host::CLEAR_ZBUFFER, 0, 0.25f, 0);
+                const host::Rect src{k.left, 0, k.right, 1};
+                Draw(t, &src, kAnchor, 3, 0.5f, colour, mirror);
+                const int w = k.right - k.left, x0 = mirror ? kAnchor - w : kAnchor;
+                std::vector<uint32_t> got, want;
+                for (int x = 0; x < kW; ++x) {
+                    const int col = std::clamp(mirror ? k.left + (kAnchor - 1 - x) : k.left + (x - x0), 0, 2);
+                    const bool drawn = x >= x0 && x < x0 + w && x % 3 != 0;
+                    want.push_back(drawn ? Blended(texels[col], colour, kBack) : kBack);
+                    got.push_back(Px(x, 3));
+                }
+                EXPECT_EQ(got, want) << "columns " << k.left << ".." << k.right << " mirror " << mirror
+                                     << " colour " << std::hex << colour;
+            }
+    t->release();
 }
 
 TEST_F(RenderTest, TexelsOfEveryFormatExpandByBitReplication)
