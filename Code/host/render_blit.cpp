@@ -93,6 +93,11 @@ void blit_sprite(const Target& t, const TexelView& tex, Rect src, int ax, int ay
 void copy_pixels(const PixelBuffer& src, Rect sr, PixelBuffer& dst, Point p)
 {
     const int n = sr.right - sr.left;
+    // Whole rows of both, in the same format and pitch: one run.
+    if (src.bytes == dst.bytes && src.pitch == dst.pitch && n * src.bytes == src.pitch && sr.left == 0 && p.x == 0) {
+        std::memcpy(dst.row(p.y), src.row(sr.top), static_cast<size_t>(sr.bottom - sr.top) * src.pitch);
+        return;
+    }
     for (int y = sr.top; y < sr.bottom; ++y) {
         const uint8_t* from = src.row(y) + static_cast<size_t>(sr.left) * src.bytes;
         uint8_t* to = dst.row(p.y + (y - sr.top)) + static_cast<size_t>(p.x) * dst.bytes;

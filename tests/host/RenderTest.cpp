@@ -412,6 +412,21 @@ TEST_F(RenderTest, SurfaceCopiesCheckRectanglesAndFormats)
     EXPECT_EQ(Px(1, 0), 0x106u);
     EXPECT_EQ(Px(2, 0), 0xFF000000u);
 
+    // Whole rows from the middle of a surface as wide as the frame.
+    host::Surface* wide = nullptr;
+    ASSERT_EQ(device->create_surface(kW, 4, host::A8R8G8B8, &wide), host::S_OK);
+    wide->lock(nullptr, &bits, &pitch);
+    for (int i = 0; i < kW * 4; ++i)
+        static_cast<uint32_t*>(bits)[i] = 0xFF000000u + i;
+    wide->unlock();
+    const host::Rect middle{0, 1, kW, 3};
+    EXPECT_EQ(device->update_surface(wide, &middle, back, {0, 10}), host::S_OK);
+    EXPECT_EQ(Px(0, 9), 0xFF000000u);
+    EXPECT_EQ(Px(0, 10), 0xFF000000u + kW);
+    EXPECT_EQ(Px(kW - 1, 11), 0xFF000000u + 3 * kW - 1);
+    EXPECT_EQ(Px(0, 12), 0xFF000000u);
+    wide->release();
+
     const host::Rect beyond{2, 2, 5, 4}, empty{1, 1, 1, 3};
     EXPECT_EQ(device->update_surface(s, nullptr, back, {61, 44}), host::D3DERR_INVALIDCALL);
     EXPECT_EQ(device->update_surface(s, nullptr, back, {-1, 0}), host::D3DERR_INVALIDCALL);
