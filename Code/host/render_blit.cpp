@@ -1,7 +1,6 @@
 // Blits: clears, sprites (texel to pixel, clamped, mirrored), surface
 // copies and the expansion of texels to 0xAARRGGBB.
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -25,7 +24,7 @@ void fill_rect(const Target& t, Rect r, bool color, uint32_t argb, bool depth, f
         if (color)
             fill_words(t.color + at, run, argb);
         if (depth)
-            fill_words(reinterpret_cast<uint32_t*>(t.depth + at), run, std::bit_cast<uint32_t>(z));
+            fill_words(t.depth + at, run, z);
     }
 }
 

@@ -359,15 +359,24 @@ void blend_span(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z,
     blend_rows({dst, zbuf, 0, src, 0, n, 1}, z, alpha_min, colour);
 }
 
-void fill_words(uint32_t* p, size_t n, uint32_t value)
+namespace {
+template <class T>
+void fill_run(T* p, size_t n, T value)
 {
+    static_assert(sizeof(T) == 4);
 #if defined(__x86_64__)
     // The string store writes whole cache lines without reading them first.
-    asm volatile("rep stosl" : "+D"(p), "+c"(n) : "a"(value) : "memory");
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    asm volatile("rep stosl" : "+D"(p), "+c"(n) : "a"(bits) : "memory");
 #else
     std::fill(p, p + n, value);
 #endif
 }
+}  // namespace
+
+void fill_words(uint32_t* p, size_t n, uint32_t value) { fill_run(p, n, value); }
+void fill_words(float* p, size_t n, float value) { fill_run(p, n, value); }
 
 void opaque_span(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z)
 {

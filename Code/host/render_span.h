@@ -41,6 +41,7 @@ void blend_span(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z,
                 uint32_t colour);
 // n copies of value from p.
 void fill_words(uint32_t* p, size_t n, uint32_t value);
+void fill_words(float* p, size_t n, float value);
 // Every texel that passes the depth test, as it is.
 void opaque_span(uint32_t* dst, float* zbuf, const uint32_t* src, int n, float z);
 // A clamped row: lead copies of one edge texel, inside texels of the row,
