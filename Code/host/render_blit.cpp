@@ -16,12 +16,15 @@ void fill_rect(const Target& t, Rect r, bool color, uint32_t argb, bool depth, f
     const int y0 = std::max(r.top, 0), y1 = std::min(r.bottom, t.height);
     if (x0 >= x1 || y0 >= y1)
         return;
-    for (int y = y0; y < y1; ++y) {
-        const size_t at = static_cast<size_t>(y) * t.width;
+    // Rows as wide as the target are one run.
+    const bool whole = x0 == 0 && x1 == t.width;
+    const size_t run = static_cast<size_t>(x1 - x0) * (whole ? y1 - y0 : 1);
+    for (int y = y0; y < (whole ? y0 + 1 : y1); ++y) {
+        const size_t at = static_cast<size_t>(y) * t.width + x0;
         if (color)
-            std::fill(t.color + at + x0, t.color + at + x1, argb);
+            fill_words(t.color + at, run, argb);
         if (depth)
-            std::fill(t.depth + at + x0, t.depth + at + x1, z);
+            fill_words(t.depth + at, run, z);
     }
 }
 
@@ -40,19 +43,38 @@ void blit_sprite(const Target& t, const TexelView& tex, Rect src, int ax, int ay
     const int64_t col0 = mx ? src.left + (ax - 1 - cx0) : src.left + (cx0 - ax);
     // Unmirrored and inside the texture, the texels are used in place.
     const bool direct = !mx && col0 >= 0 && col0 + n <= tex.width;
+    auto texel_row = [&](int64_t y) { return my ? src.top + (ay - 1 - y) : src.top + (y - ay); };
+    const int64_t first = texel_row(cy0), last = texel_row(cy1 - 1);
+    if (alpha_blend && direct && std::min(first, last) >= 0 && std::max(first, last) < tex.height) {
+        // Every row inside the texture: one block.
+        const size_t at = static_cast<size_t>(cy0) * t.width + cx0;
+        blend_rows({t.color + at, t.depth + at, t.width, tex.texels + static_cast<size_t>(first) * tex.width + col0,
+                    my ? -ptrdiff_t{tex.width} : ptrdiff_t{tex.width}, n, static_cast<int>(cy1 - cy0)},
+                   z, 1, argb);
+        return;
+    }
     Scratch& s = scratch();
     s.fit(n);
+    int64_t fetched = -1;  // the texel row the scratch holds as fetched
+    ClampedRuns runs{0, n};
     for (int64_t y = cy0; y < cy1; ++y) {
-        const int64_t r = std::clamp<int64_t>(my ? src.top + (ay - 1 - y) : src.top + (y - ay), 0, tex.height - 1);
+        const int64_t r = std::clamp<int64_t>(texel_row(y), 0, tex.height - 1);
         const uint32_t* row = tex.texels + static_cast<size_t>(r) * tex.width;
         const uint32_t* texels = row + (direct ? col0 : 0);
         if (!direct) {
-            fetch_clamped(row, tex.width, col0, dir, n, s.color.data());
+            if (r != fetched)  // rows past the texture's edge repeat its last one
+                runs = fetch_clamped(row, tex.width, col0, dir, n, s.color.data());
+            fetched = r;
             texels = s.color.data();
         }
         const size_t at = static_cast<size_t>(y) * t.width + cx0;
         if (alpha_blend) {
-            blend_span(t.color + at, t.depth + at, texels, n, z, 1, argb);
+            // The edge texels repeated beyond the texture are fills.
+            const int end = runs.lead + runs.inside;
+            blend_fill(t.color + at, t.depth + at, texels[0], runs.lead, z, 1, argb);
+            blend_span(t.color + at + runs.lead, t.depth + at + runs.lead, texels + runs.lead, runs.inside, z, 1, argb);
+            if (end < n)
+                blend_fill(t.color + at + end, t.depth + at + end, texels[end], n - end, z, 1, argb);
         } else {
             // Only a tinted sprite needs its texels in scratch.
             if (argb != 0xFFFFFFFFu) {
@@ -60,6 +82,7 @@ void blit_sprite(const Target& t, const TexelView& tex, Rect src, int ax, int ay
                     std::memcpy(s.color.data(), texels, static_cast<size_t>(n) * 4);
                 modulate_span(s.color.data(), n, argb);
                 texels = s.color.data();
+                fetched = -1;
             }
             opaque_span(t.color + at, t.depth + at, texels, n, z);
         }
@@ -69,6 +92,11 @@ void blit_sprite(const Target& t, const TexelView& tex, Rect src, int ax, int ay
 void copy_pixels(const PixelBuffer& src, Rect sr, PixelBuffer& dst, Point p)
 {
     const int n = sr.right - sr.left;
+    // Whole rows of both, in the same format and pitch: one run.
+    if (src.bytes == dst.bytes && src.pitch == dst.pitch && n * src.bytes == src.pitch && sr.left == 0 && p.x == 0) {
+        std::memcpy(dst.row(p.y), src.row(sr.top), static_cast<size_t>(sr.bottom - sr.top) * src.pitch);
+        return;
+    }
     for (int y = sr.top; y < sr.bottom; ++y) {
         const uint8_t* from = src.row(y) + static_cast<size_t>(sr.left) * src.bytes;
         uint8_t* to = dst.row(p.y + (y - sr.top)) + static_cast<size_t>(p.x) * dst.bytes;

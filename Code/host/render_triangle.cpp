@@ -479,26 +479,48 @@ bool axis_aligned_quad(const Vertex* v, Corners* c)
     }
     // Each triangle has three corners, and the ones they lack are opposite.
     const int missing_a = masks[0] ^ 15, missing_b = masks[1] ^ 15;
-    return std::popcount(unsigned(missing_a)) == 1 && std::popcount(unsigned(missing_b)) == 1 &&
+    auto one_bit = [](unsigned m) { return m != 0 && (m & (m - 1)) == 0; };  // no library call
+    return one_bit(missing_a) && one_bit(missing_b) &&
            std::countr_zero(unsigned(missing_a)) == (std::countr_zero(unsigned(missing_b)) ^ 3);
 }
+
+// The states glyph quads are blitted with, taken once per draw: the
+// texture and the alpha threshold of the blend span.
+struct GlyphStates {
+    bool usable;  // false: every quad goes to the triangles
+    const uint32_t* texels;
+    int width, height;
+    uint32_t threshold;
+    bool linear_min, linear_mag;
+
+    explicit GlyphStates(const RenderState& st)
+    {
+        const int t = alpha_threshold(st);
+        usable = st.tex && st.tex->width() > 0 && st.tex->height() > 0 && t >= 0 && st.blend && st.z_enable &&
+                 st.z_write && st.z_func == CMP_LESSEQUAL;
+        texels = usable ? st.tex->argb() : nullptr;
+        width = usable ? st.tex->width() : 0;
+        height = usable ? st.tex->height() : 0;
+        threshold = static_cast<uint32_t>(std::max(t, 0));
+        linear_min = st.linear_min;
+        linear_mag = st.linear_mag;
+    }
+};
 
 // A glyph quad: texels one to one along each row, blended in one depth as
 // the blend span does. Drawn as a blit, row by row, with the texel alpha
 // as coverage and no triangle set-up. false: not such a quad, or not with
 // these states (the triangles then draw it).
-bool blit_glyph_quad(const Target& t, const Vertex* v, const RenderState& st)
+bool blit_glyph_quad(const Target& t, const Vertex* v, const GlyphStates& gs)
 {
-    const int threshold = alpha_threshold(st);
     Corners c;
-    if (!st.tex || st.tex->width() <= 0 || st.tex->height() <= 0 || threshold < 0 || !st.blend || !st.z_enable ||
-        !st.z_write || st.z_func != CMP_LESSEQUAL || !(v[0].z >= 0.0f && v[0].z <= 1.0f) || !axis_aligned_quad(v, &c))
+    if (!gs.usable || !(v[0].z >= 0.0f && v[0].z <= 1.0f) || !axis_aligned_quad(v, &c))
         return false;
-    const double w = st.tex->width(), h = st.tex->height();
+    const double w = gs.width, h = gs.height;
     const double left = double(c.x[0]) / kSub, top = double(c.y[0]) / kSub;
     const double du = (double(c.u[1]) - c.u[0]) / (double(c.x[1] - c.x[0]) / kSub);
     const double dv = (double(c.v[1]) - c.v[0]) / (double(c.y[1] - c.y[0]) / kSub);
-    const bool linear = std::max(1.0, std::fabs(dv * h)) > 1.0 ? st.linear_min : st.linear_mag;
+    const bool linear = std::max(1.0, std::fabs(dv * h)) > 1.0 ? gs.linear_min : gs.linear_mag;
     if (du * w != 1.0 || linear)
         return false;
     const int64_t x0 = std::max<int64_t>(ceil_div(c.x[0], kSub), 0), x1 = std::min<int64_t>(ceil_div(c.x[1], kSub), t.width);
@@ -508,16 +530,20 @@ bool blit_glyph_quad(const Target& t, const Vertex* v, const RenderState& st)
     const int64_t u0 = to_fixed16((c.u[0] + du * (double(x0) - left)) * w) >> 16;
     const int64_t v0 = to_fixed16((c.v[0] + dv * (double(y0) - top)) * h), step = to_fixed16(dv * h);
     const int64_t v_last = v0 + step * (y1 - y0 - 1);
-    if (u0 < 0 || u0 + (x1 - x0) > st.tex->width() || std::min(v0, v_last) < 0 || (std::max(v0, v_last) >> 16) >= h)
+    if (u0 < 0 || u0 + (x1 - x0) > gs.width || std::min(v0, v_last) < 0 || (std::max(v0, v_last) >> 16) >= h)
         return false;
-    const uint32_t* texels = st.tex->argb();
-    const int n = static_cast<int>(x1 - x0);
-    int64_t row = v0;
-    for (int64_t py = y0; py < y1; ++py, row += step) {
-        const size_t at = static_cast<size_t>(py) * t.width + x0;
-        blend_span(t.color + at, t.depth + at, texels + static_cast<size_t>(row >> 16) * st.tex->width() + u0, n,
-                   v[0].z, static_cast<uint32_t>(threshold), v[0].diffuse);
+    const size_t at = static_cast<size_t>(y0) * t.width + x0;
+    SpanRows rows{t.color + at, t.depth + at, t.width, gs.texels + static_cast<size_t>(v0 >> 16) * gs.width + u0,
+                  gs.width, static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    if (step != int64_t{1} << 16) {  // not one texel row a pixel row: each row by itself
+        rows.rows = 1;
+        for (int64_t py = y0, row = v0; py < y1; ++py, row += step, rows.dst += t.width, rows.zbuf += t.width) {
+            rows.src = gs.texels + static_cast<size_t>(row >> 16) * gs.width + u0;
+            blend_rows(rows, v[0].z, gs.threshold, v[0].diffuse);
+        }
+        return true;
     }
+    blend_rows(rows, v[0].z, gs.threshold, v[0].diffuse);
     return true;
 }
 
@@ -525,8 +551,9 @@ bool blit_glyph_quad(const Target& t, const Vertex* v, const RenderState& st)
 
 void draw_triangles(const Target& t, const Vertex* v, int count, const RenderState& state)
 {
+    const GlyphStates glyphs(state);
     for (int i = 0; i < count; ++i) {
-        if (i + 1 < count && blit_glyph_quad(t, v + 3 * i, state)) {
+        if (i + 1 < count && blit_glyph_quad(t, v + 3 * i, glyphs)) {
             ++i;
             continue;
         }

@@ -1,6 +1,7 @@
 // The software rasterizer, read back through the headless frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -13,6 +14,21 @@ namespace {
 using host::HResult;
 
 constexpr int kW = 64, kH = 48;
+
+// A texel tinted by colour and blended over back as every span does:
+// round((s x a + d x (255 - a)) / 255) after the colour's rounded product.
+uint32_t Blended(uint32_t texel, uint32_t colour, uint32_t back)
+{
+    auto product = [](uint32_t x, uint32_t y) { return (x * y + 127) / 255; };
+    const uint32_t a = product(texel >> 24, colour >> 24);
+    if (a == 0)
+        return back;
+    uint32_t out = 0;
+    for (int shift : {0, 8, 16, 24})
+        out |= (product(texel >> shift & 255, colour >> shift & 255) * a + (back >> shift & 255) * (255 - a) + 127) / 255
+               << shift;
+    return out;
+}
 
 class RenderTest : public ::testing::Test {
 protected:
@@ -89,8 +105,8 @@ protected:
 
 TEST_F(RenderTest, ClearFillsClippedRectanglesWithTheColourAsGiven)
 {
-    const host::Rect rects[] = {{2, 3, 5, 6}, {60, 40, 70, 50}};
-    ASSERT_EQ(device->clear(2, rects, host::CLEAR_TARGET | host::CLEAR_ZBUFFER, 0x12345678, 0.25f, 0), host::S_OK);
+    const host::Rect rects[] = {{2, 3, 5, 6}, {60, 40, 70, 50}, {-5, 20, 70, 22}};  // the last: whole rows
+    ASSERT_EQ(device->clear(3, rects, host::CLEAR_TARGET | host::CLEAR_ZBUFFER, 0x12345678, 0.25f, 0), host::S_OK);
     EXPECT_EQ(Px(2, 3), 0x12345678u);
     EXPECT_EQ(Px(4, 5), 0x12345678u);
     EXPECT_EQ(Px(5, 5), 0xFF000000u);  // right edge excluded
@@ -98,6 +114,12 @@ TEST_F(RenderTest, ClearFillsClippedRectanglesWithTheColourAsGiven)
     EXPECT_EQ(Px(63, 47), 0x12345678u);
     EXPECT_FLOAT_EQ(Depth(2, 3), 0.25f);
     EXPECT_FLOAT_EQ(Depth(0, 0), 1.0f);
+    for (int y : {19, 20, 21, 22}) {
+        const bool band = y == 20 || y == 21;
+        EXPECT_EQ(Px(0, y), band ? 0x12345678u : 0xFF000000u) << y;
+        EXPECT_EQ(Px(kW - 1, y), band ? 0x12345678u : 0xFF000000u) << y;
+        EXPECT_FLOAT_EQ(Depth(kW / 2, y), band ? 0.25f : 1.0f) << y;
+    }
     EXPECT_EQ(device->clear(1, nullptr, host::CLEAR_TARGET, 0, 1.0f, 0), host::D3DERR_INVALIDCALL);
 }
 
@@ -175,6 +197,45 @@ TEST_F(RenderTest, SpritesBlendModulateAndDiscardAlphaZero)
     wide->release();
 }
 
+// Rows of every width up to 40, upright and upside down, plain and tinted,
+// over a frame whose depth hides every third column: each pixel is
+// blended once, as round((s x a + d x (255 - a)) / 255) after the colour's
+// rounded product, wherever the row is cut into wider steps.
+TEST_F(RenderTest, SpriteRowsOfEveryWidthBlendEachPixelOnce)
+{
+    constexpr int kRows = 3, kWidest = 40, kX = 2, kY = 5;
+    constexpr uint32_t kBack = 0xFF204060;
+    std::vector<uint32_t> texels;
+    for (uint32_t i = 0; i < kWidest * kRows; ++i) {
+        const uint32_t a = i % 7 == 3 ? 255 : i * 47 % 256;  // 0 and 255 among them
+        texels.push_back(a << 24 | (i * 13 % 256) << 16 | (255 - i * 5 % 256) << 8 | (i * 29 % 256));
+    }
+    host::Texture* t = MakeTexture(kWidest, kRows, host::A8R8G8B8, texels);
+    std::vector<host::Rect> near;
+    for (int x = 0; x < kW; x += 3)
+        near.push_back({x, 0, x + 1, kH});
+    for (uint32_t mirror : {0u, host::MIRROR_Y})
+        for (uint32_t colour : {0xFFFFFFFFu, 0xC0FF80FFu})
+            for (int w = 1; w <= kWidest; ++w) {
+                Clear(kBack);
+                device->clear(static_cast<int>(near.size()), near.data(), host::CLEAR_ZBUFFER, 0, 0.25f, 0);
+                const host::Rect src{0, 0, w, kRows};
+                Draw(t, &src, kX, mirror ? kY + kRows : kY, 0.5f, colour, mirror);
+                for (int r = 0; r < kRows; ++r) {
+                    std::vector<uint32_t> got, want;
+                    for (int x = 0; x < kW; ++x) {
+                        const int c = x - kX, sr = mirror ? kRows - 1 - r : r;
+                        const bool drawn = c >= 0 && c < w && x % 3 != 0;
+                        want.push_back(drawn ? Blended(texels[sr * kWidest + c], colour, kBack) : kBack);
+                        got.push_back(Px(x, kY + r));
+                    }
+                    EXPECT_EQ(got, want) << "width " << w << " row " << r << " mirror " << mirror << " colour "
+                                         << std::hex << colour;
+                }
+            }
+    t->release();
+}
+
 TEST_F(RenderTest, MirroringReflectsAboutTheAnchor)
 {
     // Column c, row r holds the value 0xFF0000rc.
@@ -210,6 +271,51 @@ TEST_F(RenderTest, SourceCoordinatesClampToTheTextureEdge)
     EXPECT_EQ(Rgb(63, 0), 2u);
     EXPECT_EQ(Rgb(0, 47), 3u);
     EXPECT_EQ(Rgb(63, 47), 4u);
+    t->release();
+    // Every row past the edge is tinted once, blended or not.
+    host::Texture* grey = MakeTexture(2, 2, host::A8R8G8B8, std::vector<uint32_t>(4, 0xFF808080));
+    for (uint32_t flags : {0u, uint32_t{host::SPRITE_ALPHABLEND}}) {
+        Clear(0xFF000000);
+        Draw(grey, &src, 0, 0, 0.5f, 0xFF808080, 0, flags);
+        for (int y : {0, 1, 2, 30, 47})
+            EXPECT_EQ(Rgb(5, y), 0x404040u) << "row " << y << " flags " << flags;
+    }
+    grey->release();
+}
+
+// Source rows reaching past the texture on either side, upright and
+// mirrored, plain and tinted, over a frame whose depth hides every third
+// column: the edge texels repeat as if the row held copies of them.
+TEST_F(RenderTest, ClampedRowsBlendTheirEdgeTexelsAsCopies)
+{
+    constexpr uint32_t kBack = 0xFF204060;
+    const std::vector<uint32_t> texels = {0x80FF2010, 0xFF10E0F0, 0x3040A0C0};
+    host::Texture* t = MakeTexture(3, 1, host::A8R8G8B8, texels);
+    std::vector<host::Rect> near;
+    for (int x = 0; x < kW; x += 3)
+        near.push_back({x, 0, x + 1, kH});
+    const struct {
+        int left, right;  // the source columns
+    } rows[] = {{-7, 12}, {-1, 40}, {-20, 3}, {0, 9}, {2, 30}, {-3, -1}, {5, 8}};
+    constexpr int kAnchor = 45;
+    for (const auto& k : rows)
+        for (uint32_t mirror : {0u, host::MIRROR_X})
+            for (uint32_t colour : {0xFFFFFFFFu, 0xC0FF80FFu}) {
+                Clear(kBack);
+                device->clear(static_cast<int>(near.size()), near.data(), host::CLEAR_ZBUFFER, 0, 0.25f, 0);
+                const host::Rect src{k.left, 0, k.right, 1};
+                Draw(t, &src, kAnchor, 3, 0.5f, colour, mirror);
+                const int w = k.right - k.left, x0 = mirror ? kAnchor - w : kAnchor;
+                std::vector<uint32_t> got, want;
+                for (int x = 0; x < kW; ++x) {
+                    const int col = std::clamp(mirror ? k.left + (kAnchor - 1 - x) : k.left + (x - x0), 0, 2);
+                    const bool drawn = x >= x0 && x < x0 + w && x % 3 != 0;
+                    want.push_back(drawn ? Blended(texels[col], colour, kBack) : kBack);
+                    got.push_back(Px(x, 3));
+                }
+                EXPECT_EQ(got, want) << "columns " << k.left << ".." << k.right << " mirror " << mirror
+                                     << " colour " << std::hex << colour;
+            }
     t->release();
 }
 
@@ -305,6 +411,21 @@ TEST_F(RenderTest, SurfaceCopiesCheckRectanglesAndFormats)
     EXPECT_EQ(Px(0, 0), 0x105u);
     EXPECT_EQ(Px(1, 0), 0x106u);
     EXPECT_EQ(Px(2, 0), 0xFF000000u);
+
+    // Whole rows from the middle of a surface as wide as the frame.
+    host::Surface* wide = nullptr;
+    ASSERT_EQ(device->create_surface(kW, 4, host::A8R8G8B8, &wide), host::S_OK);
+    wide->lock(nullptr, &bits, &pitch);
+    for (int i = 0; i < kW * 4; ++i)
+        static_cast<uint32_t*>(bits)[i] = 0xFF000000u + i;
+    wide->unlock();
+    const host::Rect middle{0, 1, kW, 3};
+    EXPECT_EQ(device->update_surface(wide, &middle, back, {0, 10}), host::S_OK);
+    EXPECT_EQ(Px(0, 9), 0xFF000000u);
+    EXPECT_EQ(Px(0, 10), 0xFF000000u + kW);
+    EXPECT_EQ(Px(kW - 1, 11), 0xFF000000u + 3 * kW - 1);
+    EXPECT_EQ(Px(0, 12), 0xFF000000u);
+    wide->release();
 
     const host::Rect beyond{2, 2, 5, 4}, empty{1, 1, 1, 3};
     EXPECT_EQ(device->update_surface(s, nullptr, back, {61, 44}), host::D3DERR_INVALIDCALL);
