@@ -13,6 +13,7 @@
 #include "calvost/level/LevelRecord.h"
 #include "calvost/vehicles/ATrain.h"
 #include "calvost/vehicles/ATrainMgr.h"
+#include "common/CActorSlider.h"
 #include "support/session/Replay.h"
 
 namespace {
@@ -72,12 +73,13 @@ protected:
         if (level < 0)
             return {};
         const std::string source = vqtest::LevelSourceNames().at(size_t(level));
-        pushes = vqtest::ReadPushLines(vqtest::ReadLevelSource(source));
+        const std::string text = vqtest::ReadLevelSource(source);
+        pushes = vqtest::ReadPushLines(text);
         EXPECT_FALSE(pushes.empty()) << source << " carries its solution";
         EXPECT_TRUE(replay.StartLevel(level));
         goals = replay.Game().GetLevelRecord(level);
         if (withPushes)
-            replay.Fire(pushes);
+            replay.FireScript(text);
         return replay.Run(CFixed(2 * goals.lGoalTime));
     }
     std::vector<vqtest::ScriptedPush> pushes;
@@ -168,11 +170,12 @@ protected:
         EXPECT_GE(level, 0) << GetParam().slug << " is shipped";
         if (level < 0)
             return {};
-        const auto pushes = vqtest::ReadPushLines(vqtest::ReadLevelSource(names[size_t(level)]));
+        const std::string text = vqtest::ReadLevelSource(names[size_t(level)]);
+        const auto pushes = vqtest::ReadPushLines(text);
         EXPECT_FALSE(pushes.empty());
         EXPECT_TRUE(replay.StartLevel(level));
         if (withPushes)
-            replay.Fire(pushes);
+            replay.FireScript(text);
         ReplayResult result = replay.Run(CFixed(25));
         grade = replay.Session().Panel().GetLevelState(level, 0);
         bonus = replay.Session().Panel().nRoundBonus;
@@ -224,6 +227,42 @@ TEST(ReplayScript, PushLinesAreReadFromTheLevelText)
     EXPECT_EQ(40, pushes[1].key);
     EXPECT_EQ(37, pushes[2].key);
     EXPECT_EQ(CFixed::FromRaw(64), pushes[2].time);
+}
+
+TEST(ReplayScript, HoldLinesAreReadFromTheLevelText)
+{
+    const auto holds = vqtest::ReadHoldLines(
+        "# hold 2.5 right 30   to the mark\n"
+        "# push 2.0 296 329 N\n"
+        "# hold 1.0 middle 5\n"
+        "# hold 1.0 left 0\n"
+        "# hold 1.0 left\n"
+        "#hold 1.0 left 5\n"
+        "hold 1.0 left 5\n"
+        "# hold 0.25 left 4\n");
+    ASSERT_EQ(2u, holds.size());
+    EXPECT_EQ(CFixed::FromRaw(640), holds[0].time);
+    EXPECT_TRUE(holds[0].right);
+    EXPECT_EQ(30, holds[0].frames);
+    EXPECT_EQ(CFixed::FromRaw(64), holds[1].time);
+    EXPECT_FALSE(holds[1].right);
+    EXPECT_EQ(4, holds[1].frames);
+}
+
+// A hold's frames are frames of 4/256 s: at another step the button stays
+// down as long as it takes the knob to move as far.
+TEST(ReplayScript, AHoldMovesTheKnobAlikeAtEveryStep)
+{
+    const int level = vqtest::LevelOfSlug("first-push");
+    ASSERT_GE(level, 0);
+    for (const int step : {3, 4, 6}) {
+        SCOPED_TRACE(step);
+        Replay replay({}, CFixed::FromRaw(step));
+        ASSERT_TRUE(replay.StartLevel(level));
+        replay.Hold({{CFixed(1), true, 12}, {CFixed(2), false, 6}});
+        replay.Run(CFixed(3));
+        EXPECT_EQ(709 + 24 - 12, replay.Session().Panel().pSpeedSlider->nPos);
+    }
 }
 
 }  // namespace
