@@ -35,6 +35,9 @@ constexpr std::initializer_list<const char*> kLevels = {
     "not-yet",        "two-colours",  "stop-and-go", "hard-hat-area", "over-the-river",
     "mind-the-train", "slippery-loops", "easy-rider", "crossing-paths", "spare-car", "numbered",
     "one-refill",     "sacrifice",      "drawbridge",
+    "speed-trap",
+    "slick",
+    "oil-drops",
 };
 
 // Each level at each difficulty, and with `moreSteps` at difficulty 0 at
@@ -206,7 +209,13 @@ INSTANTIATE_TEST_SUITE_P(Shipped, DistractionLevel,
                                          DistractionScenario{"slippery-loops", 2, 1},
                                          DistractionScenario{"easy-rider", 0, 2},
                                          DistractionScenario{"easy-rider", 1, 2},
-                                         DistractionScenario{"easy-rider", 2, 2}),
+                                         DistractionScenario{"easy-rider", 2, 2},
+                                         DistractionScenario{"slick", 0, 1},
+                                         DistractionScenario{"slick", 1, 1},
+                                         DistractionScenario{"slick", 2, 1},
+                                         DistractionScenario{"oil-drops", 0, 1},
+                                         DistractionScenario{"oil-drops", 1, 1},
+                                         DistractionScenario{"oil-drops", 2, 1}),
                          DistractionName);
 
 TEST(ReplayScript, PushLinesAreReadFromTheLevelText)
