@@ -38,6 +38,7 @@ constexpr std::initializer_list<const char*> kLevels = {
     "speed-trap",
     "slick",
     "oil-drops",
+    "mud-season",
 };
 
 // Each level at each difficulty, and with `moreSteps` at difficulty 0 at
@@ -215,7 +216,10 @@ INSTANTIATE_TEST_SUITE_P(Shipped, DistractionLevel,
                                          DistractionScenario{"slick", 2, 1},
                                          DistractionScenario{"oil-drops", 0, 1},
                                          DistractionScenario{"oil-drops", 1, 1},
-                                         DistractionScenario{"oil-drops", 2, 1}),
+                                         DistractionScenario{"oil-drops", 2, 1},
+                                         DistractionScenario{"mud-season", 0, 1},
+                                         DistractionScenario{"mud-season", 1, 1},
+                                         DistractionScenario{"mud-season", 2, 1}),
                          DistractionName);
 
 TEST(ReplayScript, PushLinesAreReadFromTheLevelText)
