@@ -143,6 +143,36 @@ TEST(StarterRailway, IsWonForEveryDirectionOfItsFirstTrains)
         EXPECT_EQ((std::set<int>{DIR_E, DIR_W}), seen);
 }
 
+// What each level of the speed slider, mud and oil teaches: left without
+// its hold (or its push), its hazard fails the round.
+TEST(HazardLevel, FailsByItsHazardWithoutItsHoldOrPush)
+{
+    const struct {
+        const char* slug;
+        int distractions;
+        bool pushes;  // the push lines are played, never the hold lines
+        int reason;
+    } cases[] = {
+        {"speed-trap", 0, true, FAIL_WATER},   // the bridge is raised at the default speed
+        {"slick", 1, true, FAIL_OIL},          // too fast on the oily corner
+        {"mud-season", 1, false, FAIL_CRASH},  // slowed by the mud into the other car
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slug);
+        SessionSetup setup;
+        setup.distractions = c.distractions;
+        Replay replay(setup);
+        const int level = vqtest::LevelOfSlug(c.slug);
+        ASSERT_GE(level, 0);
+        ASSERT_TRUE(replay.StartLevel(level));
+        if (c.pushes)
+            replay.Fire(vqtest::ReadPushLines(vqtest::ReadLevelSource(vqtest::LevelSourceNames().at(size_t(level)))));
+        const ReplayResult result = replay.Run(CFixed(25));
+        EXPECT_EQ(Outcome::Lost, result.outcome) << vqtest::OutcomeName(result.outcome);
+        EXPECT_EQ(c.reason, result.reason);
+    }
+}
+
 // The starter levels with mud, oil and motorcycles, found by slug, won at
 // every Distractions setting with the seed each level names; the grade
 // follows the setting.
