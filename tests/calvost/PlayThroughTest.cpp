@@ -27,11 +27,13 @@ TEST(PlayThrough, EveryLevelIsWonInTurnAndTheLastStaysOnScreen)
         SCOPED_TRACE(levels[level]);
         ASSERT_TRUE(replay.AwaitRound()) << "the level's round never ran";
         ASSERT_EQ(int(level), session.Game().nLevel) << "the game went on to another level";
-        replay.Fire(vqtest::ReadPushLines(vqtest::ReadLevelSource(levels[level])));
+        replay.FireScript(vqtest::ReadLevelSource(levels[level]));
         const ReplayResult result = replay.Run(CFixed(40));
         ASSERT_EQ(Outcome::Won, result.outcome) << vqtest::OutcomeName(result.outcome) << ", reason " << result.reason;
-        // The flags' points and the round bonus are counted onto the score.
+        // The flags' points and the round bonus are counted onto the score,
+        // some 100 points a frame: the later levels' bonuses take longer.
         session.RunFor(CFixed(2));
+        session.RunUntil([&session] { return session.Panel().pScore->nQueue == 0; }, CFixed(2));
         EXPECT_GT(session.Panel().GetScore(), score);
         score = session.Panel().GetScore();
         EXPECT_EQ(score, session.Panel().pHighScore->GetValue());
@@ -49,7 +51,7 @@ TEST(PlayThrough, TheLastLevelWonAloneKeepsItsClosingLine)
     const std::vector<std::string> levels = vqtest::LevelSourceNames();
     const int last = int(levels.size()) - 1;
     ASSERT_TRUE(replay.StartLevel(last));
-    replay.Fire(vqtest::ReadPushLines(vqtest::ReadLevelSource(levels.back())));
+    replay.FireScript(vqtest::ReadLevelSource(levels.back()));
     ASSERT_EQ(Outcome::Won, replay.Run(CFixed(40)).outcome);
     replay.Session().RunFor(CFixed(12));
     EXPECT_EQ(last, replay.Game().nLevel);

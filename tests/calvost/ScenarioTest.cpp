@@ -13,6 +13,7 @@
 #include "calvost/level/LevelRecord.h"
 #include "calvost/vehicles/ATrain.h"
 #include "calvost/vehicles/ATrainMgr.h"
+#include "common/CActorSlider.h"
 #include "support/session/Replay.h"
 
 namespace {
@@ -34,6 +35,10 @@ constexpr std::initializer_list<const char*> kLevels = {
     "not-yet",        "two-colours",  "stop-and-go", "hard-hat-area", "over-the-river",
     "mind-the-train", "slippery-loops", "easy-rider", "crossing-paths", "spare-car", "numbered",
     "one-refill",     "sacrifice",      "drawbridge",
+    "speed-trap",
+    "slick",
+    "oil-drops",
+    "mud-season",
 };
 
 // Each level at each difficulty, and with `moreSteps` at difficulty 0 at
@@ -72,12 +77,13 @@ protected:
         if (level < 0)
             return {};
         const std::string source = vqtest::LevelSourceNames().at(size_t(level));
-        pushes = vqtest::ReadPushLines(vqtest::ReadLevelSource(source));
+        const std::string text = vqtest::ReadLevelSource(source);
+        pushes = vqtest::ReadPushLines(text);
         EXPECT_FALSE(pushes.empty()) << source << " carries its solution";
         EXPECT_TRUE(replay.StartLevel(level));
         goals = replay.Game().GetLevelRecord(level);
         if (withPushes)
-            replay.Fire(pushes);
+            replay.FireScript(text);
         return replay.Run(CFixed(2 * goals.lGoalTime));
     }
     std::vector<vqtest::ScriptedPush> pushes;
@@ -137,6 +143,36 @@ TEST(StarterRailway, IsWonForEveryDirectionOfItsFirstTrains)
         EXPECT_EQ((std::set<int>{DIR_E, DIR_W}), seen);
 }
 
+// What each level of the speed slider, mud and oil teaches: left without
+// its hold (or its push), its hazard fails the round.
+TEST(HazardLevel, FailsByItsHazardWithoutItsHoldOrPush)
+{
+    const struct {
+        const char* slug;
+        int distractions;
+        bool pushes;  // the push lines are played, never the hold lines
+        int reason;
+    } cases[] = {
+        {"speed-trap", 0, true, FAIL_WATER},   // the bridge is raised at the default speed
+        {"slick", 1, true, FAIL_OIL},          // too fast on the oily corner
+        {"mud-season", 1, false, FAIL_CRASH},  // slowed by the mud into the other car
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slug);
+        SessionSetup setup;
+        setup.distractions = c.distractions;
+        Replay replay(setup);
+        const int level = vqtest::LevelOfSlug(c.slug);
+        ASSERT_GE(level, 0);
+        ASSERT_TRUE(replay.StartLevel(level));
+        if (c.pushes)
+            replay.Fire(vqtest::ReadPushLines(vqtest::ReadLevelSource(vqtest::LevelSourceNames().at(size_t(level)))));
+        const ReplayResult result = replay.Run(CFixed(25));
+        EXPECT_EQ(Outcome::Lost, result.outcome) << vqtest::OutcomeName(result.outcome);
+        EXPECT_EQ(c.reason, result.reason);
+    }
+}
+
 // The starter levels with mud, oil and motorcycles, found by slug, won at
 // every Distractions setting with the seed each level names; the grade
 // follows the setting.
@@ -168,11 +204,12 @@ protected:
         EXPECT_GE(level, 0) << GetParam().slug << " is shipped";
         if (level < 0)
             return {};
-        const auto pushes = vqtest::ReadPushLines(vqtest::ReadLevelSource(names[size_t(level)]));
+        const std::string text = vqtest::ReadLevelSource(names[size_t(level)]);
+        const auto pushes = vqtest::ReadPushLines(text);
         EXPECT_FALSE(pushes.empty());
         EXPECT_TRUE(replay.StartLevel(level));
         if (withPushes)
-            replay.Fire(pushes);
+            replay.FireScript(text);
         ReplayResult result = replay.Run(CFixed(25));
         grade = replay.Session().Panel().GetLevelState(level, 0);
         bonus = replay.Session().Panel().nRoundBonus;
@@ -203,7 +240,16 @@ INSTANTIATE_TEST_SUITE_P(Shipped, DistractionLevel,
                                          DistractionScenario{"slippery-loops", 2, 1},
                                          DistractionScenario{"easy-rider", 0, 2},
                                          DistractionScenario{"easy-rider", 1, 2},
-                                         DistractionScenario{"easy-rider", 2, 2}),
+                                         DistractionScenario{"easy-rider", 2, 2},
+                                         DistractionScenario{"slick", 0, 1},
+                                         DistractionScenario{"slick", 1, 1},
+                                         DistractionScenario{"slick", 2, 1},
+                                         DistractionScenario{"oil-drops", 0, 1},
+                                         DistractionScenario{"oil-drops", 1, 1},
+                                         DistractionScenario{"oil-drops", 2, 1},
+                                         DistractionScenario{"mud-season", 0, 1},
+                                         DistractionScenario{"mud-season", 1, 1},
+                                         DistractionScenario{"mud-season", 2, 1}),
                          DistractionName);
 
 TEST(ReplayScript, PushLinesAreReadFromTheLevelText)
@@ -224,6 +270,42 @@ TEST(ReplayScript, PushLinesAreReadFromTheLevelText)
     EXPECT_EQ(40, pushes[1].key);
     EXPECT_EQ(37, pushes[2].key);
     EXPECT_EQ(CFixed::FromRaw(64), pushes[2].time);
+}
+
+TEST(ReplayScript, HoldLinesAreReadFromTheLevelText)
+{
+    const auto holds = vqtest::ReadHoldLines(
+        "# hold 2.5 right 30   to the mark\n"
+        "# push 2.0 296 329 N\n"
+        "# hold 1.0 middle 5\n"
+        "# hold 1.0 left 0\n"
+        "# hold 1.0 left\n"
+        "#hold 1.0 left 5\n"
+        "hold 1.0 left 5\n"
+        "# hold 0.25 left 4\n");
+    ASSERT_EQ(2u, holds.size());
+    EXPECT_EQ(CFixed::FromRaw(640), holds[0].time);
+    EXPECT_TRUE(holds[0].right);
+    EXPECT_EQ(30, holds[0].frames);
+    EXPECT_EQ(CFixed::FromRaw(64), holds[1].time);
+    EXPECT_FALSE(holds[1].right);
+    EXPECT_EQ(4, holds[1].frames);
+}
+
+// A hold's frames are frames of 4/256 s: at another step the button stays
+// down as long as it takes the knob to move as far.
+TEST(ReplayScript, AHoldMovesTheKnobAlikeAtEveryStep)
+{
+    const int level = vqtest::LevelOfSlug("first-push");
+    ASSERT_GE(level, 0);
+    for (const int step : {3, 4, 6}) {
+        SCOPED_TRACE(step);
+        Replay replay({}, CFixed::FromRaw(step));
+        ASSERT_TRUE(replay.StartLevel(level));
+        replay.Hold({{CFixed(1), true, 12}, {CFixed(2), false, 6}});
+        replay.Run(CFixed(3));
+        EXPECT_EQ(709 + 24 - 12, replay.Session().Panel().pSpeedSlider->nPos);
+    }
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot write the board of %s into %s\n", levels[level].c_str(), outDir.c_str());
             return 1;
         }
-        replay.Fire(vqtest::ReadPushLines(vqtest::ReadLevelSource(levels[level])));
+        replay.FireScript(vqtest::ReadLevelSource(levels[level]));
         const vqtest::ReplayResult result = replay.Run(CFixed(60));
         std::string title = replay.Game().GetLevelName(int(level));
         for (char& c : title)

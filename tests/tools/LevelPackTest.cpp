@@ -157,9 +157,12 @@ LevelTextBuilder DentedColumn(const std::string& push = "# push 2.0 412 213 W   
     return level;
 }
 
+// A hold of a mouse button (the speed slider) is no push: the node model
+// drives at the level's speed.
 TEST_F(LevelPack, CheckModeDrivesTheCarsWithAndWithoutThePushes)
 {
-    const std::string dir = SourceFolder({{"dent.lvl", DentedColumn().Build()}});
+    const std::string dir =
+        SourceFolder({{"dent.lvl", DentedColumn().Before("header", "# hold 1.0 right 20").Build()}});
     const PackRun run = Packer("--check " + dir);
     ASSERT_EQ(0, run.status) << run.output;
     for (const char* shown :

@@ -448,11 +448,16 @@ void AStatusCalvost::Update(CFixed elapsed)
     }
 }
 
+int AStatusCalvost::KnobStep(CFixed elapsed)
+{
+    return std::max(1, int((int64_t{elapsed.GetRaw()} * kSpeedPerTick) >> 16));
+}
+
 void AStatusCalvost::StepSpeedByMouse(CFixed elapsed)
 {
     if (!pSpeedSlider || pGameScene->nTimer > CFixed() || bBoardLeftHeld == bBoardRightHeld)
         return;
-    const int step = std::max(1, int((int64_t{elapsed.GetRaw()} * kSpeedPerTick) >> 16));
+    const int step = KnobStep(elapsed);
     const bool faster = (bBoardRightHeld != 0) != (AreButtonsSwapped() != 0);
     if (faster)
         pSpeedSlider->StepUp(step);

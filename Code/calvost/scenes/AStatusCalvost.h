@@ -80,6 +80,9 @@ public:
     int SetRightHeld(int x, int y);
     int ReleaseLeft();
     int ReleaseRight();
+    // Knob pixels a held button moves the slider in a frame of `elapsed`
+    // (140 px/s, at least 1).
+    static int KnobStep(CFixed elapsed);
 
     // Reports of the board pieces. A lost car or an empty tank fails the
     // round only while its type's colour has flags left to light.

@@ -52,6 +52,26 @@ std::vector<ScriptedPush> ReadPushLines(const std::string& text)
     return pushes;
 }
 
+std::vector<ScriptedHold> ReadHoldLines(const std::string& text)
+{
+    std::vector<ScriptedHold> holds;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string hash, word, button;
+        double seconds = 0;
+        ScriptedHold hold;
+        if (!(words >> hash >> word >> seconds >> button >> hold.frames) || hash != "#" || word != "hold" ||
+            (button != "left" && button != "right") || hold.frames <= 0)
+            continue;
+        hold.time = CFixed(seconds);
+        hold.right = button == "right";
+        holds.push_back(hold);
+    }
+    return holds;
+}
+
 std::string ReadLevelSource(const std::string& name)
 {
     std::ifstream in(kLevelDir + "/" + name, std::ios::binary);
@@ -134,6 +154,25 @@ void Replay::HoldMouse(CFixed time, bool right, int frames, int x, int y)
     const CFixed release = time + CFixed::FromRaw(nStep.GetRaw() * frames);
     At(time, [=](GameSession& s) { right ? s.RightDown(x, y) : s.LeftDown(x, y); });
     At(release, [=](GameSession& s) { right ? s.RightUp(x, y) : s.LeftUp(x, y); });
+}
+
+void Replay::Hold(const ScriptedHold& hold)
+{
+    const int pixels = hold.frames * AStatusCalvost::KnobStep(kStep);
+    const int step = AStatusCalvost::KnobStep(nStep);
+    HoldMouse(hold.time, hold.right, (pixels + step - 1) / step);
+}
+
+void Replay::Hold(const std::vector<ScriptedHold>& holds)
+{
+    for (const ScriptedHold& hold : holds)
+        Hold(hold);
+}
+
+void Replay::FireScript(const std::string& levelText)
+{
+    Fire(ReadPushLines(levelText));
+    Hold(ReadHoldLines(levelText));
 }
 
 void Replay::RunDueActions()

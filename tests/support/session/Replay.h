@@ -5,7 +5,8 @@
 // first frame in which the round runs: the countdown has ended). It runs
 // the level until the round is decided or a time-out and reports the
 // outcome, the time, the missiles fired and the road links shown. A level's
-// solution comes from its "# push <s> <x> <y> <N|E|S|W>" lines.
+// solution comes from its "# push <s> <x> <y> <N|E|S|W>" lines and its
+// "# hold <s> <left|right> <frames>" lines.
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,9 +24,20 @@ struct ScriptedPush {
     int key = 0;  // 37 west, 38 north, 39 east, 40 south
 };
 
+// One hold: at `time` from the round start a mouse button goes down over
+// the board for `frames` frames of 4/256 s; the right one speeds the cars
+// up, the left one slows them down.
+struct ScriptedHold {
+    CFixed time;
+    bool right = false;
+    int frames = 0;
+};
+
 // The push lines of a level text, in their order; a line that does not
 // read whole is skipped.
 std::vector<ScriptedPush> ReadPushLines(const std::string& text);
+// The hold lines of a level text, alike.
+std::vector<ScriptedHold> ReadHoldLines(const std::string& text);
 // The text of a shipped level source (data/levels/<name>).
 std::string ReadLevelSource(const std::string& name);
 // The shipped level sources, in file-name order (the order of the levels).
@@ -74,6 +86,12 @@ public:
     // A mouse button held over the board at (x, y) for `frames` frames:
     // the right one speeds the cars up, the left one slows them down.
     void HoldMouse(CFixed time, bool right, int frames, int x = 320, int y = 20);
+    // A scripted hold, as many frames at this replay's step as move the
+    // speed knob as far as its frames at 4/256 s do.
+    void Hold(const ScriptedHold& hold);
+    void Hold(const std::vector<ScriptedHold>& holds);
+    // The push and hold lines of a level text.
+    void FireScript(const std::string& levelText);
 
     // Runs until the round is decided or `timeout` seconds from the round
     // start have passed.
