@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/CScore.h"
@@ -30,8 +31,16 @@ TEST(PlayThrough, EveryLevelIsWonInTurnAndTheLastStaysOnScreen)
         replay.Fire(vqtest::ReadPushLines(vqtest::ReadLevelSource(levels[level])));
         const ReplayResult result = replay.Run(CFixed(40));
         ASSERT_EQ(Outcome::Won, result.outcome) << vqtest::OutcomeName(result.outcome) << ", reason " << result.reason;
-        // The flags' points and the round bonus are counted onto the score.
+        // The flags' points and the round bonus are counted onto the score,
+        // at a fixed pace: the larger bonus of a later level takes longer.
         session.RunFor(CFixed(2));
+        int counted = -1;
+        session.RunUntil(
+            [&] {
+                const int now = session.Panel().GetScore();
+                return std::exchange(counted, now) == now;
+            },
+            CFixed(10));
         EXPECT_GT(session.Panel().GetScore(), score);
         score = session.Panel().GetScore();
         EXPECT_EQ(score, session.Panel().pHighScore->GetValue());
