@@ -39,6 +39,8 @@ constexpr std::initializer_list<const char*> kLevels = {
     "one-refill",     "sacrifice",      "drawbridge",
     "all-terrain",
     "keep-off-my-flag",
+    "one-step",
+    "four-colours",
 };
 
 // Each level at each difficulty, and with `moreSteps` at difficulty 0 at
