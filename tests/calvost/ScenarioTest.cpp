@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "calvost/board/AFlag.h"
+#include "calvost/board/AFlagMgr.h"
 #include "calvost/level/LevelRecord.h"
+#include "calvost/scenes/FailureReason.h"
 #include "calvost/vehicles/ATrain.h"
 #include "calvost/vehicles/ATrainMgr.h"
 #include "common/CActorSlider.h"
@@ -39,6 +42,10 @@ constexpr std::initializer_list<const char*> kLevels = {
     "slick",
     "oil-drops",
     "mud-season",
+    "all-terrain",
+    "keep-off-my-flag",
+    "one-step",
+    "four-colours",
 };
 
 // Each level at each difficulty, and with `moreSteps` at difficulty 0 at
@@ -176,10 +183,15 @@ TEST(HazardLevel, FailsByItsHazardWithoutItsHoldOrPush)
 // The starter levels with mud, oil and motorcycles, found by slug, won at
 // every Distractions setting with the seed each level names; the grade
 // follows the setting.
+// The starter levels with mud, oil, motorcycles and the all-terrain
+// vehicle, found by slug, won at every Distractions setting with the seed
+// each level names (and at the difficulties where the vehicle's own flags
+// must stay unlit); the grade follows the setting.
 struct DistractionScenario {
     const char* slug;
     int distractions;
     unsigned seed;
+    int difficulty = 0;
 };
 
 std::string DistractionName(const testing::TestParamInfo<DistractionScenario>& info)
@@ -188,7 +200,8 @@ std::string DistractionName(const testing::TestParamInfo<DistractionScenario>& i
     for (const char* c = info.param.slug; *c; ++c)
         if (*c != '-')
             name += *c;
-    return name + "Distractions" + std::to_string(info.param.distractions);
+    name += "Distractions" + std::to_string(info.param.distractions);
+    return info.param.difficulty ? name + "Difficulty" + std::to_string(info.param.difficulty) : name;
 }
 
 class DistractionLevel : public testing::TestWithParam<DistractionScenario> {
@@ -198,6 +211,7 @@ protected:
         SessionSetup setup;
         setup.distractions = GetParam().distractions;
         setup.seed = GetParam().seed;
+        setup.difficulty = GetParam().difficulty;
         Replay replay(setup);
         const auto names = vqtest::LevelSourceNames();
         const int level = vqtest::LevelOfSlug(GetParam().slug);
@@ -211,7 +225,7 @@ protected:
         if (withPushes)
             replay.FireScript(text);
         ReplayResult result = replay.Run(CFixed(25));
-        grade = replay.Session().Panel().GetLevelState(level, 0);
+        grade = replay.Session().Panel().GetLevelState(level, GetParam().difficulty);
         bonus = replay.Session().Panel().nRoundBonus;
         base = 5000 + 400 * level;
         return result;
@@ -249,8 +263,62 @@ INSTANTIATE_TEST_SUITE_P(Shipped, DistractionLevel,
                                          DistractionScenario{"oil-drops", 2, 1},
                                          DistractionScenario{"mud-season", 0, 1},
                                          DistractionScenario{"mud-season", 1, 1},
-                                         DistractionScenario{"mud-season", 2, 1}),
+                                         DistractionScenario{"mud-season", 2, 1},
+                                         DistractionScenario{"all-terrain", 0, 1},
+                                         DistractionScenario{"all-terrain", 1, 1},
+                                         DistractionScenario{"all-terrain", 2, 1},
+                                         DistractionScenario{"all-terrain", 2, 1, 2},
+                                         DistractionScenario{"keep-off-my-flag", 0, 1},
+                                         DistractionScenario{"keep-off-my-flag", 1, 1},
+                                         DistractionScenario{"keep-off-my-flag", 2, 1},
+                                         DistractionScenario{"keep-off-my-flag", 1, 1, 1},
+                                         DistractionScenario{"keep-off-my-flag", 1, 1, 2},
+                                         DistractionScenario{"keep-off-my-flag", 2, 1, 1},
+                                         DistractionScenario{"keep-off-my-flag", 2, 1, 2}),
                          DistractionName);
+
+// The all-terrain vehicle's levels without the push that turns it away, at
+// Distractions 1: the vehicle rams the car or lights its own flags, which
+// fails the round at difficulty 1 and 2 and pays at difficulty 0.
+struct UnturnedVehicle {
+    const char* slug;
+    size_t push;  // the push that turns the vehicle, left out
+    int difficulty;
+    int reason;  // FailureReason, or -1: won
+    int vehicleFlagsLit;
+};
+
+TEST(AllTerrainLevel, GoesWrongWhenTheVehicleIsNotTurned)
+{
+    for (const UnturnedVehicle& c : {UnturnedVehicle{"all-terrain", 1, 0, FAIL_CRASH, 0},
+                                     UnturnedVehicle{"keep-off-my-flag", 0, 0, -1, 2},
+                                     UnturnedVehicle{"keep-off-my-flag", 0, 1, FAIL_ATV_FLAG, 1},
+                                     UnturnedVehicle{"keep-off-my-flag", 0, 2, FAIL_ATV_FLAG, 1}}) {
+        SCOPED_TRACE(std::string(c.slug) + " at difficulty " + std::to_string(c.difficulty));
+        const int level = vqtest::LevelOfSlug(c.slug);
+        ASSERT_GE(level, 0);
+        auto pushes = vqtest::ReadPushLines(vqtest::ReadLevelSource(vqtest::LevelSourceNames().at(size_t(level))));
+        ASSERT_LT(c.push, pushes.size());
+        pushes.erase(pushes.begin() + std::ptrdiff_t(c.push));
+        SessionSetup setup;
+        setup.distractions = 1;
+        setup.difficulty = c.difficulty;
+        Replay replay(setup);
+        ASSERT_TRUE(replay.StartLevel(level));
+        replay.Fire(pushes);
+        const ReplayResult result = replay.Run(CFixed(25));
+        if (c.reason < 0) {
+            EXPECT_EQ(Outcome::Won, result.outcome) << "reason " << result.reason;
+        } else {
+            EXPECT_EQ(Outcome::Lost, result.outcome);
+            EXPECT_EQ(c.reason, result.reason);
+        }
+        int lit = 0;
+        for (const AFlag* flag : g_pFlagMgr->rgpFlag)
+            lit += flag && flag->nType == VEHICLE_ATV && flag->bLit;
+        EXPECT_EQ(c.vehicleFlagsLit, lit);
+    }
+}
 
 TEST(ReplayScript, PushLinesAreReadFromTheLevelText)
 {

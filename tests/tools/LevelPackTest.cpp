@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "calvost/level/ALevelTable.h"
 #include "common/CFileMM.h"
@@ -213,23 +214,38 @@ TEST_F(LevelPack, CheckModeLeavesAWaterLevelWonOnLinksToTheGame)
     EXPECT_EQ(std::string::npos, run.output.find("won without a push")) << run.output;
 }
 
-// Two cars that reach one node together crash there, whatever the flags.
-TEST_F(LevelPack, CheckModeCrashesCarsMeetingAtANode)
+// Two cars that reach one node together crash there, whatever the flags,
+// unless a stop sign on the node holds them and lets one go after the other.
+TEST_F(LevelPack, CheckModeCrashesCarsMeetingAtANodeWithoutAStopSign)
 {
-    LevelTextBuilder crossing;
-    crossing.Before("header", "# push 9.0 296 271 E")
-        .Set("rows", "3")
-        .Set("boardy", "232")
-        .Set("map", "0C0\nBD0\n000")
-        .Set("cars", "2\n0102070\n0201110")
-        .Set("stations", "0")
-        .Set("flags", "2\n01000301\n00011501");
-    const std::string dir = SourceFolder({{"crossing.lvl", crossing.Build()}});
-    const PackRun run = Packer("--check " + dir);
-    EXPECT_EQ(1, run.status);
-    EXPECT_NE(std::string::npos, run.output.find("car 1 (type 1) lights nothing, meets another car at (1,1)"))
-        << run.output;
-    EXPECT_NE(std::string::npos, run.output.find("routes: the pushes do not win it")) << run.output;
+    struct Meeting {
+        const char* signs;
+        int status;
+        std::vector<const char*> shown;
+    };
+    for (const Meeting& c : {Meeting{"0", 1,
+                                     {"car 1 (type 1) lights nothing, meets another car at (1,1)",
+                                      "routes: the pushes do not win it"}},
+                             Meeting{"1\n01010", 1,
+                                     {"routes, shipped layout: won after 4 links",
+                                      "car 0 (type 0) lights 0#1", "car 1 (type 1) lights 1#1",
+                                      "routes: the shipped layout is won without a push"}}}) {
+        SCOPED_TRACE(c.signs);
+        LevelTextBuilder crossing;
+        crossing.Before("header", "# push 9.0 296 271 E")
+            .Set("rows", "3")
+            .Set("boardy", "232")
+            .Set("map", "0C0\nBD0\n000")
+            .Set("cars", "2\n0102070\n0201110")
+            .Set("stations", "0")
+            .Set("stopsigns", c.signs)
+            .Set("flags", "2\n01000301\n00011501");
+        const std::string dir = SourceFolder({{"crossing.lvl", crossing.Build()}});
+        const PackRun run = Packer("--check " + dir);
+        EXPECT_EQ(c.status, run.status);
+        for (const char* shown : c.shown)
+            EXPECT_NE(std::string::npos, run.output.find(shown)) << shown << "\n" << run.output;
+    }
 }
 
 TEST_F(LevelPack, UsageAndCountErrors)

@@ -128,6 +128,7 @@ std::vector<Flag> FlagsOf(const LevelRecord& record)
 struct Car {
     int index = 0, type = 0, row = 0, col = 0, direction = 0;
     bool driving = true;
+    bool stopped = false;  // standing at the stop sign of its node
     std::string lit, end = "circling";
 };
 
@@ -151,6 +152,20 @@ std::vector<Car> CarsOf(const LevelRecord& record)
 }
 
 std::string Node(int r, int c) { return "(" + std::to_string(r) + "," + std::to_string(c) + ")"; }
+
+// A stop sign's node and the first link's time at which it lets a car go.
+struct StopSign {
+    int row, col;
+    int nFreeAt = 0;
+};
+
+std::vector<StopSign> StopSignsOf(const LevelRecord& record)
+{
+    std::vector<StopSign> signs;
+    for (int i = 0; i < record.lStopSignCount && i < 16; ++i)
+        signs.push_back({Number(record.rgStopSignEntry[i].rgch, 0, 2), Number(record.rgStopSignEntry[i].rgch, 2, 2)});
+    return signs;
+}
 
 struct Push {
     double time;
@@ -220,6 +235,7 @@ double SpeedOf(const LevelRecord& record) { return record.lCarReserve > 0 ? reco
 struct Drive {
     std::vector<Car> cars;
     std::vector<Flag> flags;
+    std::vector<StopSign> signs;
     int nLinks = 0;
     int pitch = 0;
     bool bWon = false;
@@ -276,6 +292,31 @@ struct Drive {
         }
     }
 
+    StopSign* SignAt(int r, int c)
+    {
+        for (StopSign& sign : signs)
+            if (sign.row == r && sign.col == c)
+                return &sign;
+        return nullptr;
+    }
+
+    // A stop sign holds a car that reaches it for one link's time (its
+    // second's stop) and lets the cars waiting there go one per link's time
+    // (one and a half seconds apart).
+    bool HeldAtSign(Car& car)
+    {
+        StopSign* sign = SignAt(car.row, car.col);
+        if (!sign)
+            return false;
+        if (!car.stopped)
+            return car.stopped = true;
+        if (sign->nFreeAt > nLinks)
+            return true;
+        sign->nFreeAt = nLinks + 1;
+        car.stopped = false;
+        return false;
+    }
+
     void Crash(std::vector<int> hit, const std::string& where)
     {
         for (int i : hit) {
@@ -310,6 +351,10 @@ struct Drive {
             for (Car& car : cars) {
                 if (!car.driving)
                     continue;
+                if (HeldAtSign(car)) {
+                    anyDriving = true;
+                    continue;
+                }
                 const int heading = roads::NextHeading(car.direction, board.ShownSides(car.row, car.col), true);
                 if (heading == 0) {
                     car.driving = false;
@@ -333,13 +378,16 @@ struct Drive {
         finalMap = board.Map();
     }
 
-    // Two cars on one node, or passing each other on one link, crash.
+    // Two cars on one node, or passing each other on one link, crash; cars
+    // waiting at a stop sign stand apart on their own sides of its node.
     void Meetings(const std::vector<Car>& before)
     {
         for (size_t i = 0; i < cars.size(); ++i)
             for (size_t j = i + 1; j < cars.size(); ++j) {
                 const Car &a = cars[i], &b = cars[j];
                 if (!a.driving || !b.driving)
+                    continue;
+                if (a.row == b.row && a.col == b.col && SignAt(a.row, a.col))
                     continue;
                 if (a.row == b.row && a.col == b.col)
                     Crash({int(i), int(j)}, "at " + Node(a.row, a.col));
@@ -374,6 +422,7 @@ Drive DriveOn(const LevelRecord& record, const std::vector<Push>& pushes)
     Drive drive;
     drive.cars = CarsOf(record);
     drive.flags = FlagsOf(record);
+    drive.signs = StopSignsOf(record);
     drive.Run(LinkSet(record), record, pushes);
     return drive;
 }
