@@ -16,10 +16,12 @@ bin=$(dirname "$exe")
 here=$(cd "$(dirname "$0")" && pwd)
 levels=$(cd "$here/../../data/levels" && pwd)
 screen_size=1024x768
-# Won rounds differ from their references where the cars happen to be when
-# the picture is taken: at one eighth of the size about 0.005. A missing
-# message line moves the error to 0.013, half a loop's road to 0.008; the
-# lit flags are told by the panel's word "Solved".
+# A won round is compared where it stays the same until the next level
+# comes: the board's message band and the panel's level box with its name
+# and "Solved" (the board below changes as the bonus rows come and go and
+# the score counts up, which under load can outlast the comparison). At
+# one eighth of the size they differ from their references by about 0.005;
+# another message line or another level's name give more than 0.02.
 scale=12.5%
 max_error=0.007
 # shellcheck source=tests/smoke/xvfb.sh
@@ -31,6 +33,8 @@ source "$here/drive.sh"
 # and the panel's word "Solved" under the level's name, in client pixels.
 message_band=200x24+225+10
 solved_word=60x16+693+462
+won_message=640x40+0+0
+level_box=140x110+652+380
 # The band's mean red with a message in it; the grass alone is near 0.36.
 message_red=0.40
 window_origin_x=3
@@ -89,6 +93,16 @@ play_pushes() {
   done < <(sed -n 's/^# push \([0-9.]*\) \([0-9]*\) \([0-9]*\) \([NESW]\).*/\1 \2 \3 \4/p' "$1")
 }
 
+# Compares the won round of level $1 with its reference (or writes it).
+won_picture() {
+  if [ "${VQ_SMOKE_UPDATE:-0}" = 1 ]; then
+    check_picture "won-$1" 0
+    return
+  fi
+  check_picture "won-$1" 0 "$won_message"
+  check_picture "won-$1" 0 "$level_box"
+}
+
 # Wins level source $1 (a lost round starts the level again; up to three
 # tries) and compares the won round with docs/screens/won-<name>.png.
 win_level() {
@@ -99,7 +113,7 @@ win_level() {
     await_round_start
     play_pushes "$1" "$round_start"
     if await 40 level_solved yes; then
-      check_picture "won-$name" 0
+      won_picture "$name"
       echo "won $name (try $try)"
       return
     fi
