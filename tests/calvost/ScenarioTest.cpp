@@ -34,6 +34,7 @@ constexpr std::initializer_list<const char*> kLevels = {
     "not-yet",        "two-colours",  "stop-and-go", "hard-hat-area", "over-the-river",
     "mind-the-train", "slippery-loops", "easy-rider", "crossing-paths", "spare-car", "numbered",
     "one-refill",     "sacrifice",      "drawbridge",
+    "two-rivers",
 };
 
 // Each level at each difficulty, and with `moreSteps` at difficulty 0 at
