@@ -35,6 +35,7 @@ constexpr std::initializer_list<const char*> kLevels = {
     "mind-the-train", "slippery-loops", "easy-rider", "crossing-paths", "spare-car", "numbered",
     "one-refill",     "sacrifice",      "drawbridge",
     "two-rivers",
+    "two-lines",
 };
 
 // Each level at each difficulty, and with `moreSteps` at difficulty 0 at
@@ -109,34 +110,62 @@ TEST_P(StarterLevelUnsolved, IsNotWonWithoutThem)
 INSTANTIATE_TEST_SUITE_P(Shipped, StarterLevel, testing::ValuesIn(ScenariosOf(true)), NameOf);
 INSTANTIATE_TEST_SUITE_P(Shipped, StarterLevelUnsolved, testing::ValuesIn(ScenariosOf(false)), NameOf);
 
-// The railway level is won by its pushes whichever way its first two
-// trains run: seeds that send each of them east and west are all won.
-TEST(StarterRailway, IsWonForEveryDirectionOfItsFirstTrains)
+// A railway level is won by its pushes whichever way its first two trains
+// run: its seeds send each of them every way its lines allow, and all of
+// them are won.
+struct RailwayScenario {
+    const char* slug;
+    unsigned seeds;       // seeds 1 to this many
+    int firstTrain;       // s into the round by which the first train runs
+    int interval;         // s between trains
+    int timeout;          // s
+    std::set<int> headings;  // the ways a train can take
+};
+
+std::string RailwayName(const testing::TestParamInfo<RailwayScenario>& info)
 {
-    const int level = vqtest::LevelOfSlug("mind-the-train");
+    std::string name;
+    for (const char* c = info.param.slug; *c; ++c)
+        if (*c != '-')
+            name += *c;
+    return name;
+}
+
+class StarterRailway : public testing::TestWithParam<RailwayScenario> {};
+
+TEST_P(StarterRailway, IsWonForEveryDirectionOfItsFirstTrains)
+{
+    const RailwayScenario& c = GetParam();
+    const int level = vqtest::LevelOfSlug(c.slug);
     ASSERT_GE(level, 0);
     const auto pushes = vqtest::ReadPushLines(vqtest::ReadLevelSource(vqtest::LevelSourceNames().at(size_t(level))));
     std::set<int> headings[2];
-    for (unsigned seed = 1; seed <= 6; ++seed) {
+    for (unsigned seed = 1; seed <= c.seeds; ++seed) {
         SCOPED_TRACE(seed);
         SessionSetup setup;
         setup.seed = seed;
         Replay replay(setup);
         ASSERT_TRUE(replay.StartLevel(level));
         replay.Fire(pushes);
-        // The first train comes about 2 s into the round, the second 4 s later.
         for (int train = 0; train < 2; ++train)
-            replay.At(CFixed(3 + 4 * train), [&headings, train](vqtest::GameSession& s) {
+            replay.At(CFixed(c.firstTrain + c.interval * train), [&headings, train](vqtest::GameSession& s) {
                 ATrainMgr& trains = *s.Game().pTrainMgr;
                 ASSERT_GT(trains.nPlaced, train);
                 headings[train].insert(int(trains.rgpTrain[train]->nDirection));
             });
-        const ReplayResult result = replay.Run(CFixed(25));
+        const ReplayResult result = replay.Run(CFixed(c.timeout));
         EXPECT_EQ(Outcome::Won, result.outcome) << vqtest::OutcomeName(result.outcome) << ", reason " << result.reason;
     }
     for (const std::set<int>& seen : headings)
-        EXPECT_EQ((std::set<int>{DIR_E, DIR_W}), seen);
+        EXPECT_EQ(c.headings, seen);
 }
+
+// The first train of the one-line level comes about 2 s into the round,
+// the second 4 s later; on the two lines about 4.5 s in, then every 7 s.
+INSTANTIATE_TEST_SUITE_P(Shipped, StarterRailway,
+                         testing::Values(RailwayScenario{"mind-the-train", 6, 3, 4, 25, {DIR_E, DIR_W}},
+                                         RailwayScenario{"two-lines", 6, 5, 7, 40, {DIR_N, DIR_E, DIR_S, DIR_W}}),
+                         RailwayName);
 
 // The starter levels with mud, oil and motorcycles, found by slug, won at
 // every Distractions setting with the seed each level names; the grade
