@@ -36,6 +36,7 @@ constexpr std::initializer_list<const char*> kLevels = {
     "one-refill",     "sacrifice",      "drawbridge",
     "two-rivers",
     "two-lines",
+    "river-traffic",
 };
 
 // Each level at each difficulty, and with `moreSteps` at difficulty 0 at
