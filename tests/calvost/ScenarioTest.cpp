@@ -162,10 +162,10 @@ TEST_P(StarterRailway, IsWonForEveryDirectionOfItsFirstTrains)
 }
 
 // The first train of the one-line level comes about 2 s into the round,
-// the second 4 s later; on the two lines about 4.5 s in, then every 7 s.
+// the second 4 s later; on the two lines about 6.5 s in, then every 9 s.
 INSTANTIATE_TEST_SUITE_P(Shipped, StarterRailway,
                          testing::Values(RailwayScenario{"mind-the-train", 6, 3, 4, 25, {DIR_E, DIR_W}},
-                                         RailwayScenario{"two-lines", 6, 5, 7, 40, {DIR_N, DIR_E, DIR_S, DIR_W}}),
+                                         RailwayScenario{"two-lines", 6, 7, 9, 40, {DIR_N, DIR_E, DIR_S, DIR_W}}),
                          RailwayName);
 
 // The starter levels with mud, oil and motorcycles, found by slug, won at
