@@ -31,15 +31,10 @@ TEST(PlayThrough, EveryLevelIsWonInTurnAndTheLastStaysOnScreen)
         const ReplayResult result = replay.Run(CFixed(40));
         ASSERT_EQ(Outcome::Won, result.outcome) << vqtest::OutcomeName(result.outcome) << ", reason " << result.reason;
         // The flags' points and the round bonus are counted onto the score,
-        // for longer the longer the round took, and the best score is the
-        // score once they are counted.
-        const int before = score;
-        EXPECT_TRUE(session.RunUntil(
-            [&] {
-                return session.Panel().GetScore() > before &&
-                       session.Panel().GetScore() == session.Panel().pHighScore->GetValue();
-            },
-            CFixed(10)));
+        // some 100 points a frame: the later levels' bonuses take longer.
+        session.RunFor(CFixed(2));
+        session.RunUntil([&session] { return session.Panel().pScore->nQueue == 0; }, CFixed(2));
+        EXPECT_GT(session.Panel().GetScore(), score);
         score = session.Panel().GetScore();
         EXPECT_EQ(score, session.Panel().pHighScore->GetValue());
     }
