@@ -1,9 +1,12 @@
 // Pieces that meet on one board: motorcycles in pits, rivers and under
-// trains, and cars waiting at a stop sign or refuelling that are wrecked
-// there by a train or a motorcycle.
+// trains, cars waiting at a stop sign or refuelling that are wrecked there
+// by a train or a motorcycle, and a car waiting at a stop sign before a
+// drawbridge.
 #include <gtest/gtest.h>
 
 #include "HazardFixture.h"
+#include "calvost/board/ABridge.h"
+#include "calvost/board/ABridgeMgr.h"
 #include "calvost/board/AConstruction.h"
 #include "calvost/board/AConstructionMgr.h"
 #include "calvost/board/AGas.h"
@@ -190,6 +193,62 @@ TEST_F(Meeting, ACarRefuellingIsWreckedThereAndTheStationIsFreed)
         RunUntil([&] { return station.nCollisionClass == COLLIDE_PASSIVE; }, 1.1);
         RunUntil([&] { return car.bOutOfPlay != 0; }, 3);
         EXPECT_EQ(0, car.bRefuelling);
+    }
+}
+
+// The red car comes down column 1, waits at the sign on node (1, 1) and
+// drives on over the drawbridge on link (1, 1) across the river between
+// rows 1 and 2. The bridge moves only when the test starts its movement:
+// it rises while the car waits, comes down while it waits, or stays down.
+TEST_F(Meeting, ACarWaitingAtAStopSignBeforeADrawbridgeCrossesOnlyWhenItIsDown)
+{
+    struct Case {
+        const char* name;
+        bool raisedOnArrival;  // the bridge rises as the round starts
+        bool movesWhileWaiting;
+        bool sinks;
+    };
+    const Case cases[] = {
+        {"stays down", false, false, false},
+        {"rises while the car waits", false, true, true},
+        {"comes down while the car waits", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        Play(MeetingBoard(kDownColumn1, {kRedFromAbove})
+                 .Set("rivers", "1\n013")
+                 .Set("bridges", "60\n1\n01015")
+                 .Set("stopsigns", "1\n01010"));
+        ABridge& bridge = *static_cast<ABridge*>(Game().pBridgeMgr->rgpItem[0]);
+        AStopSign& sign = *static_cast<AStopSign*>(Game().pStopSignMgr->rgpItem[0]);
+        ACar& car = Car(0);
+        const auto move = [&bridge] { bridge.nToggleCountdown = CFixed::FromRaw(1); };
+        if (c.raisedOnArrival) {
+            move();
+            RunUntil([&] { return bridge.bRaised != 0; }, 2);
+        }
+        RunUntil([&] { return car.bAtStopSign != 0; }, 5);
+        EXPECT_TRUE(sign.IsQueued(&car));
+        EXPECT_EQ(c.raisedOnArrival, bridge.bRaised != 0);
+        if (c.movesWhileWaiting)
+            move();
+        int everInWater = 0;
+        RunUntil(
+            [&] {
+                everInWater |= car.bInWater;
+                return car.bSunk || car.IsWreck() || Y(car) > RowLineY(1) + 30;
+            },
+            5);
+        EXPECT_EQ(c.sinks, car.bSunk != 0);
+        EXPECT_EQ(c.sinks, everInWater != 0);
+        if (c.sinks) {
+            EXPECT_EQ(FAIL_WATER, replay->Run(CFixed()).reason);
+            RunUntil([&] { return car.bOutOfPlay != 0; }, 3);
+            EXPECT_FALSE(sign.IsQueued(&car)) << "a sunk car leaves the queue";
+        } else {
+            EXPECT_FALSE(Session().Panel().IsLost());
+        }
     }
 }
 

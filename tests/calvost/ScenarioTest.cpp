@@ -46,6 +46,9 @@ constexpr std::initializer_list<const char*> kLevels = {
     "keep-off-my-flag",
     "one-step",
     "four-colours",
+    "two-rivers",
+    "two-lines",
+    "river-traffic",
 };
 
 // Each level at each difficulty, and with `moreSteps` at difficulty 0 at
@@ -121,34 +124,62 @@ TEST_P(StarterLevelUnsolved, IsNotWonWithoutThem)
 INSTANTIATE_TEST_SUITE_P(Shipped, StarterLevel, testing::ValuesIn(ScenariosOf(true)), NameOf);
 INSTANTIATE_TEST_SUITE_P(Shipped, StarterLevelUnsolved, testing::ValuesIn(ScenariosOf(false)), NameOf);
 
-// The railway level is won by its pushes whichever way its first two
-// trains run: seeds that send each of them east and west are all won.
-TEST(StarterRailway, IsWonForEveryDirectionOfItsFirstTrains)
+// A railway level is won by its pushes whichever way its first two trains
+// run: its seeds send each of them every way its lines allow, and all of
+// them are won.
+struct RailwayScenario {
+    const char* slug;
+    unsigned seeds;       // seeds 1 to this many
+    int firstTrain;       // s into the round by which the first train runs
+    int interval;         // s between trains
+    int timeout;          // s
+    std::set<int> headings;  // the ways a train can take
+};
+
+std::string RailwayName(const testing::TestParamInfo<RailwayScenario>& info)
 {
-    const int level = vqtest::LevelOfSlug("mind-the-train");
+    std::string name;
+    for (const char* c = info.param.slug; *c; ++c)
+        if (*c != '-')
+            name += *c;
+    return name;
+}
+
+class StarterRailway : public testing::TestWithParam<RailwayScenario> {};
+
+TEST_P(StarterRailway, IsWonForEveryDirectionOfItsFirstTrains)
+{
+    const RailwayScenario& c = GetParam();
+    const int level = vqtest::LevelOfSlug(c.slug);
     ASSERT_GE(level, 0);
     const auto pushes = vqtest::ReadPushLines(vqtest::ReadLevelSource(vqtest::LevelSourceNames().at(size_t(level))));
     std::set<int> headings[2];
-    for (unsigned seed = 1; seed <= 6; ++seed) {
+    for (unsigned seed = 1; seed <= c.seeds; ++seed) {
         SCOPED_TRACE(seed);
         SessionSetup setup;
         setup.seed = seed;
         Replay replay(setup);
         ASSERT_TRUE(replay.StartLevel(level));
         replay.Fire(pushes);
-        // The first train comes about 2 s into the round, the second 4 s later.
         for (int train = 0; train < 2; ++train)
-            replay.At(CFixed(3 + 4 * train), [&headings, train](vqtest::GameSession& s) {
+            replay.At(CFixed(c.firstTrain + c.interval * train), [&headings, train](vqtest::GameSession& s) {
                 ATrainMgr& trains = *s.Game().pTrainMgr;
                 ASSERT_GT(trains.nPlaced, train);
                 headings[train].insert(int(trains.rgpTrain[train]->nDirection));
             });
-        const ReplayResult result = replay.Run(CFixed(25));
+        const ReplayResult result = replay.Run(CFixed(c.timeout));
         EXPECT_EQ(Outcome::Won, result.outcome) << vqtest::OutcomeName(result.outcome) << ", reason " << result.reason;
     }
     for (const std::set<int>& seen : headings)
-        EXPECT_EQ((std::set<int>{DIR_E, DIR_W}), seen);
+        EXPECT_EQ(c.headings, seen);
 }
+
+// The first train of the one-line level comes about 2 s into the round,
+// the second 4 s later; on the two lines about 6.5 s in, then every 9 s.
+INSTANTIATE_TEST_SUITE_P(Shipped, StarterRailway,
+                         testing::Values(RailwayScenario{"mind-the-train", 6, 3, 4, 25, {DIR_E, DIR_W}},
+                                         RailwayScenario{"two-lines", 6, 7, 9, 40, {DIR_N, DIR_E, DIR_S, DIR_W}}),
+                         RailwayName);
 
 // What each level of the speed slider, mud and oil teaches: left without
 // its hold (or its push), its hazard fails the round.
@@ -180,9 +211,6 @@ TEST(HazardLevel, FailsByItsHazardWithoutItsHoldOrPush)
     }
 }
 
-// The starter levels with mud, oil and motorcycles, found by slug, won at
-// every Distractions setting with the seed each level names; the grade
-// follows the setting.
 // The starter levels with mud, oil, motorcycles and the all-terrain
 // vehicle, found by slug, won at every Distractions setting with the seed
 // each level names (and at the difficulties where the vehicle's own flags
