@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calvost/level/LevelRecord.h"
+#include "calvost/scenes/FailureReason.h"
 #include "calvost/vehicles/ATrain.h"
 #include "calvost/vehicles/ATrainMgr.h"
 #include "support/session/Replay.h"
@@ -34,6 +35,7 @@ constexpr std::initializer_list<const char*> kLevels = {
     "not-yet",        "two-colours",  "stop-and-go", "hard-hat-area", "over-the-river",
     "mind-the-train", "slippery-loops", "easy-rider", "crossing-paths", "spare-car", "numbered",
     "one-refill",     "sacrifice",      "drawbridge",
+    "motorcycles",
 };
 
 // Each level at each difficulty, and with `moreSteps` at difficulty 0 at
@@ -203,8 +205,42 @@ INSTANTIATE_TEST_SUITE_P(Shipped, DistractionLevel,
                                          DistractionScenario{"slippery-loops", 2, 1},
                                          DistractionScenario{"easy-rider", 0, 2},
                                          DistractionScenario{"easy-rider", 1, 2},
-                                         DistractionScenario{"easy-rider", 2, 2}),
+                                         DistractionScenario{"easy-rider", 2, 2},
+                                         DistractionScenario{"motorcycles", 0, 12},
+                                         DistractionScenario{"motorcycles", 1, 12},
+                                         DistractionScenario{"motorcycles", 2, 12}),
                          DistractionName);
+
+// The motorcycle level's shots down the outer strips are what keeps its
+// seed's motorcycles off the cars: with the flips alone it is lost.
+TEST(MotorcycleShots, AreNeededWhereMotorcyclesCome)
+{
+    const int level = vqtest::LevelOfSlug("motorcycles");
+    ASSERT_GE(level, 0);
+    const auto pushes = vqtest::ReadPushLines(vqtest::ReadLevelSource(vqtest::LevelSourceNames().at(size_t(level))));
+    for (int distractions : {1, 2}) {
+        SCOPED_TRACE(distractions);
+        SessionSetup setup;
+        setup.distractions = distractions;
+        setup.seed = 12;
+        Replay replay(setup);
+        ASSERT_TRUE(replay.StartLevel(level));
+        const LevelRecord board = replay.Game().GetLevelRecord(level);
+        const int firstX = board.lBoardX + board.lMargin;
+        const int lastX = firstX + (board.lCols - 1) * board.lColPitch;
+        int shots = 0;
+        for (const vqtest::ScriptedPush& push : pushes) {
+            if (push.x > firstX && push.x < lastX)
+                replay.Fire(push);
+            else
+                ++shots;
+        }
+        EXPECT_EQ(2, shots);
+        const ReplayResult result = replay.Run(CFixed(25));
+        EXPECT_EQ(Outcome::Lost, result.outcome) << vqtest::OutcomeName(result.outcome);
+        EXPECT_EQ(FAIL_CRASH, result.reason);
+    }
+}
 
 TEST(ReplayScript, PushLinesAreReadFromTheLevelText)
 {
