@@ -30,8 +30,9 @@ TEST(PlayThrough, EveryLevelIsWonInTurnAndTheLastStaysOnScreen)
         replay.Fire(vqtest::ReadPushLines(vqtest::ReadLevelSource(levels[level])));
         const ReplayResult result = replay.Run(CFixed(40));
         ASSERT_EQ(Outcome::Won, result.outcome) << vqtest::OutcomeName(result.outcome) << ", reason " << result.reason;
-        // The flags' points and the round bonus are counted onto the score.
-        session.RunFor(CFixed(2));
+        // The flags' points and the round bonus are counted onto the score;
+        // the count of a long round's bonus takes some 3 s.
+        session.RunFor(CFixed(4));
         EXPECT_GT(session.Panel().GetScore(), score);
         score = session.Panel().GetScore();
         EXPECT_EQ(score, session.Panel().pHighScore->GetValue());

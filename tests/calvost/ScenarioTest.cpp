@@ -36,6 +36,7 @@ constexpr std::initializer_list<const char*> kLevels = {
     "mind-the-train", "slippery-loops", "easy-rider", "crossing-paths", "spare-car", "numbered",
     "one-refill",     "sacrifice",      "drawbridge",
     "motorcycles",
+    "pumps-and-rails",
 };
 
 // Each level at each difficulty, and with `moreSteps` at difficulty 0 at
@@ -110,11 +111,23 @@ TEST_P(StarterLevelUnsolved, IsNotWonWithoutThem)
 INSTANTIATE_TEST_SUITE_P(Shipped, StarterLevel, testing::ValuesIn(ScenariosOf(true)), NameOf);
 INSTANTIATE_TEST_SUITE_P(Shipped, StarterLevelUnsolved, testing::ValuesIn(ScenariosOf(false)), NameOf);
 
-// The railway level is won by its pushes whichever way its first two
-// trains run: seeds that send each of them east and west are all won.
-TEST(StarterRailway, IsWonForEveryDirectionOfItsFirstTrains)
+// The railway levels are won by their pushes whichever way their first
+// two trains run: seeds that send each of them east and west (or north and
+// south) are all won.
+struct RailwayScenario {
+    const char* slug;
+    int firstTrain;  // s from the round start by which the first train is sent
+    int gap;         // s between two trains
+    int timeout;     // s
+    int wayA, wayB;  // the two headings along its line
+};
+
+class StarterRailway : public testing::TestWithParam<RailwayScenario> {};
+
+TEST_P(StarterRailway, IsWonForEveryDirectionOfItsFirstTrains)
 {
-    const int level = vqtest::LevelOfSlug("mind-the-train");
+    const RailwayScenario& param = GetParam();
+    const int level = vqtest::LevelOfSlug(param.slug);
     ASSERT_GE(level, 0);
     const auto pushes = vqtest::ReadPushLines(vqtest::ReadLevelSource(vqtest::LevelSourceNames().at(size_t(level))));
     std::set<int> headings[2];
@@ -125,19 +138,32 @@ TEST(StarterRailway, IsWonForEveryDirectionOfItsFirstTrains)
         Replay replay(setup);
         ASSERT_TRUE(replay.StartLevel(level));
         replay.Fire(pushes);
-        // The first train comes about 2 s into the round, the second 4 s later.
         for (int train = 0; train < 2; ++train)
-            replay.At(CFixed(3 + 4 * train), [&headings, train](vqtest::GameSession& s) {
+            replay.At(CFixed(param.firstTrain + param.gap * train), [&headings, train](vqtest::GameSession& s) {
                 ATrainMgr& trains = *s.Game().pTrainMgr;
                 ASSERT_GT(trains.nPlaced, train);
                 headings[train].insert(int(trains.rgpTrain[train]->nDirection));
             });
-        const ReplayResult result = replay.Run(CFixed(25));
+        const ReplayResult result = replay.Run(CFixed(param.timeout));
         EXPECT_EQ(Outcome::Won, result.outcome) << vqtest::OutcomeName(result.outcome) << ", reason " << result.reason;
     }
     for (const std::set<int>& seen : headings)
-        EXPECT_EQ((std::set<int>{DIR_E, DIR_W}), seen);
+        EXPECT_EQ((std::set<int>{param.wayA, param.wayB}), seen);
 }
+
+std::string RailwayName(const testing::TestParamInfo<RailwayScenario>& info)
+{
+    std::string name;
+    for (const char* c = info.param.slug; *c; ++c)
+        if (*c != '-')
+            name += *c;
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, StarterRailway,
+                         testing::Values(RailwayScenario{"mind-the-train", 3, 4, 25, DIR_E, DIR_W},
+                                         RailwayScenario{"pumps-and-rails", 8, 10, 40, DIR_N, DIR_S}),
+                         RailwayName);
 
 // The starter levels with mud, oil and motorcycles, found by slug, won at
 // every Distractions setting with the seed each level names; the grade
