@@ -37,6 +37,7 @@ constexpr std::initializer_list<const char*> kLevels = {
     "one-refill",     "sacrifice",      "drawbridge",
     "motorcycles",
     "pumps-and-rails",
+    "grand-tour",
 };
 
 // Each level at each difficulty, and with `moreSteps` at difficulty 0 at
@@ -162,7 +163,8 @@ std::string RailwayName(const testing::TestParamInfo<RailwayScenario>& info)
 
 INSTANTIATE_TEST_SUITE_P(Shipped, StarterRailway,
                          testing::Values(RailwayScenario{"mind-the-train", 3, 4, 25, DIR_E, DIR_W},
-                                         RailwayScenario{"pumps-and-rails", 8, 10, 40, DIR_N, DIR_S}),
+                                         RailwayScenario{"pumps-and-rails", 8, 10, 40, DIR_N, DIR_S},
+                                         RailwayScenario{"grand-tour", 8, 12, 60, DIR_N, DIR_S}),
                          RailwayName);
 
 // The starter levels with mud, oil and motorcycles, found by slug, won at
@@ -201,7 +203,8 @@ protected:
         EXPECT_TRUE(replay.StartLevel(level));
         if (withPushes)
             replay.Fire(pushes);
-        ReplayResult result = replay.Run(CFixed(25));
+        // A round is given twice the level's goal time.
+        ReplayResult result = replay.Run(CFixed(2 * replay.Game().GetLevelRecord(level).lGoalTime));
         grade = replay.Session().Panel().GetLevelState(level, 0);
         bonus = replay.Session().Panel().nRoundBonus;
         base = 5000 + 400 * level;
@@ -234,7 +237,10 @@ INSTANTIATE_TEST_SUITE_P(Shipped, DistractionLevel,
                                          DistractionScenario{"easy-rider", 2, 2},
                                          DistractionScenario{"motorcycles", 0, 12},
                                          DistractionScenario{"motorcycles", 1, 12},
-                                         DistractionScenario{"motorcycles", 2, 12}),
+                                         DistractionScenario{"motorcycles", 2, 12},
+                                         DistractionScenario{"grand-tour", 0, 1},
+                                         DistractionScenario{"grand-tour", 1, 1},
+                                         DistractionScenario{"grand-tour", 2, 1}),
                          DistractionName);
 
 // The motorcycle level's shots down the outer strips are what keeps its
