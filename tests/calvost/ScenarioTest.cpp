@@ -63,6 +63,23 @@ std::string NameOf(const testing::TestParamInfo<Scenario>& info)
     return name + "_Difficulty" + std::to_string(info.param.difficulty) + "_Step" + std::to_string(info.param.step);
 }
 
+// A slug as one word for a test name ("pumps-and-rails": "pumpsandrails").
+std::string SlugWord(const char* slug)
+{
+    std::string name;
+    for (const char* c = slug; *c; ++c)
+        if (*c != '-')
+            name += *c;
+    return name;
+}
+
+// A slug and a Distractions setting as a test name.
+template <class Param>
+std::string DistractionName(const testing::TestParamInfo<Param>& info)
+{
+    return SlugWord(info.param.slug) + "Distractions" + std::to_string(info.param.distractions);
+}
+
 class StarterLevel : public testing::TestWithParam<Scenario> {
 protected:
     // A round is given twice the level's goal time.
@@ -152,14 +169,7 @@ TEST_P(StarterRailway, IsWonForEveryDirectionOfItsFirstTrains)
         EXPECT_EQ((std::set<int>{param.wayA, param.wayB}), seen);
 }
 
-std::string RailwayName(const testing::TestParamInfo<RailwayScenario>& info)
-{
-    std::string name;
-    for (const char* c = info.param.slug; *c; ++c)
-        if (*c != '-')
-            name += *c;
-    return name;
-}
+std::string RailwayName(const testing::TestParamInfo<RailwayScenario>& info) { return SlugWord(info.param.slug); }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, StarterRailway,
                          testing::Values(RailwayScenario{"mind-the-train", 3, 4, 25, DIR_E, DIR_W},
@@ -175,15 +185,6 @@ struct DistractionScenario {
     int distractions;
     unsigned seed;
 };
-
-std::string DistractionName(const testing::TestParamInfo<DistractionScenario>& info)
-{
-    std::string name;
-    for (const char* c = info.param.slug; *c; ++c)
-        if (*c != '-')
-            name += *c;
-    return name + "Distractions" + std::to_string(info.param.distractions);
-}
 
 class DistractionLevel : public testing::TestWithParam<DistractionScenario> {
 protected:
@@ -241,38 +242,52 @@ INSTANTIATE_TEST_SUITE_P(Shipped, DistractionLevel,
                                          DistractionScenario{"grand-tour", 0, 1},
                                          DistractionScenario{"grand-tour", 1, 1},
                                          DistractionScenario{"grand-tour", 2, 1}),
-                         DistractionName);
+                         DistractionName<DistractionScenario>);
 
-// The motorcycle level's shots down the outer strips are what keeps its
-// seed's motorcycles off the cars: with the flips alone it is lost.
-TEST(MotorcycleShots, AreNeededWhereMotorcyclesCome)
+// The shots down the outer strips are what keeps each level's seed's
+// motorcycles off the cars: with the flips alone the round is lost.
+struct ShotScenario {
+    const char* slug;
+    int distractions;
+    unsigned seed;
+    int shots;
+};
+
+class MotorcycleShots : public testing::TestWithParam<ShotScenario> {};
+
+TEST_P(MotorcycleShots, AreNeededWhereMotorcyclesCome)
 {
-    const int level = vqtest::LevelOfSlug("motorcycles");
+    const ShotScenario& param = GetParam();
+    const int level = vqtest::LevelOfSlug(param.slug);
     ASSERT_GE(level, 0);
     const auto pushes = vqtest::ReadPushLines(vqtest::ReadLevelSource(vqtest::LevelSourceNames().at(size_t(level))));
-    for (int distractions : {1, 2}) {
-        SCOPED_TRACE(distractions);
-        SessionSetup setup;
-        setup.distractions = distractions;
-        setup.seed = 12;
-        Replay replay(setup);
-        ASSERT_TRUE(replay.StartLevel(level));
-        const LevelRecord board = replay.Game().GetLevelRecord(level);
-        const int firstX = board.lBoardX + board.lMargin;
-        const int lastX = firstX + (board.lCols - 1) * board.lColPitch;
-        int shots = 0;
-        for (const vqtest::ScriptedPush& push : pushes) {
-            if (push.x > firstX && push.x < lastX)
-                replay.Fire(push);
-            else
-                ++shots;
-        }
-        EXPECT_EQ(2, shots);
-        const ReplayResult result = replay.Run(CFixed(25));
-        EXPECT_EQ(Outcome::Lost, result.outcome) << vqtest::OutcomeName(result.outcome);
-        EXPECT_EQ(FAIL_CRASH, result.reason);
+    SessionSetup setup;
+    setup.distractions = param.distractions;
+    setup.seed = param.seed;
+    Replay replay(setup);
+    ASSERT_TRUE(replay.StartLevel(level));
+    const LevelRecord board = replay.Game().GetLevelRecord(level);
+    const int firstX = board.lBoardX + board.lMargin;
+    const int lastX = firstX + (board.lCols - 1) * board.lColPitch;
+    int shots = 0;
+    // A shot flies north or south down a side strip, past every link.
+    for (const vqtest::ScriptedPush& push : pushes) {
+        const bool shot = (push.key == 38 || push.key == 40) && (push.x < firstX || push.x > lastX);
+        if (shot)
+            ++shots;
+        else
+            replay.Fire(push);
     }
+    EXPECT_EQ(param.shots, shots);
+    const ReplayResult result = replay.Run(CFixed(2 * board.lGoalTime));
+    EXPECT_EQ(Outcome::Lost, result.outcome) << vqtest::OutcomeName(result.outcome);
+    EXPECT_EQ(FAIL_CRASH, result.reason);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, MotorcycleShots,
+                         testing::Values(ShotScenario{"motorcycles", 1, 12, 2}, ShotScenario{"motorcycles", 2, 12, 2},
+                                         ShotScenario{"grand-tour", 1, 1, 1}),
+                         DistractionName<ShotScenario>);
 
 TEST(ReplayScript, PushLinesAreReadFromTheLevelText)
 {
