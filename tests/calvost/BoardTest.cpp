@@ -384,6 +384,17 @@ StarterLevel ReadStarterLevel(const std::string& path)
     return level;
 }
 
+// A shot down an outer strip, past every link (at a waiting motorcycle):
+// it fires a missile but pushes nothing.
+bool AlongOuterStrip(const LevelRecord& record, const ScriptedPush& push)
+{
+    const bool vertical = push.fire == 'N' || push.fire == 'S';
+    const int offset = vertical ? push.x - record.lBoardX : push.y - record.lBoardY;
+    const int pitch = vertical ? record.lColPitch : record.lRowPitch;
+    const int cells = (vertical ? record.lCols : record.lRows) - 1;
+    return offset < 0 || offset / pitch >= cells;
+}
+
 std::vector<StarterLevel> StarterLevels()
 {
     std::vector<std::string> paths;
@@ -398,7 +409,7 @@ std::vector<StarterLevel> StarterLevels()
 }
 
 // Each push is fired at its time from the moment the round runs; every one
-// moves its link and together they leave the layout the comment states.
+// but a shot down an outer strip moves its link and together they leave the layout the comment states.
 TEST(Board, TheStarterLevelsSolutionsGiveTheirSolvedLayouts)
 {
     const std::vector<StarterLevel> levels = StarterLevels();
@@ -419,7 +430,10 @@ TEST(Board, TheStarterLevelsSolutionsGiveTheirSolvedLayouts)
         }
         session.RunFor(CFixed(2));
         const std::vector<std::string> pushes = session.LogOf("push");
-        EXPECT_EQ(level.pushes.size(), pushes.size());
+        const LevelRecord& record = session.Game().GetLevelRecord(int(i));
+        const auto shots = std::count_if(level.pushes.begin(), level.pushes.end(),
+                                         [&record](const ScriptedPush& push) { return AlongOuterStrip(record, push); });
+        EXPECT_EQ(level.pushes.size() - size_t(shots), pushes.size());
         for (const std::string& line : pushes)
             EXPECT_TRUE(line.ends_with(" moved")) << line;
         EXPECT_EQ(level.solved, Layout(*session.Game().pVellquorrMgr));

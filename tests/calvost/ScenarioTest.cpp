@@ -49,6 +49,9 @@ constexpr std::initializer_list<const char*> kLevels = {
     "two-rivers",
     "two-lines",
     "river-traffic",
+    "motorcycles",
+    "pumps-and-rails",
+    "grand-tour",
 };
 
 // Each level at each difficulty, and with `moreSteps` at difficulty 0 at
@@ -72,6 +75,16 @@ std::string NameOf(const testing::TestParamInfo<Scenario>& info)
     for (const char* c = info.param.slug; *c; ++c)
         name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
     return name + "_Difficulty" + std::to_string(info.param.difficulty) + "_Step" + std::to_string(info.param.step);
+}
+
+// A slug as one word for a test name ("pumps-and-rails": "pumpsandrails").
+std::string SlugWord(const char* slug)
+{
+    std::string name;
+    for (const char* c = slug; *c; ++c)
+        if (*c != '-')
+            name += *c;
+    return name;
 }
 
 class StarterLevel : public testing::TestWithParam<Scenario> {
@@ -136,14 +149,7 @@ struct RailwayScenario {
     std::set<int> headings;  // the ways a train can take
 };
 
-std::string RailwayName(const testing::TestParamInfo<RailwayScenario>& info)
-{
-    std::string name;
-    for (const char* c = info.param.slug; *c; ++c)
-        if (*c != '-')
-            name += *c;
-    return name;
-}
+std::string RailwayName(const testing::TestParamInfo<RailwayScenario>& info) { return SlugWord(info.param.slug); }
 
 class StarterRailway : public testing::TestWithParam<RailwayScenario> {};
 
@@ -178,7 +184,9 @@ TEST_P(StarterRailway, IsWonForEveryDirectionOfItsFirstTrains)
 // the second 4 s later; on the two lines about 6.5 s in, then every 9 s.
 INSTANTIATE_TEST_SUITE_P(Shipped, StarterRailway,
                          testing::Values(RailwayScenario{"mind-the-train", 6, 3, 4, 25, {DIR_E, DIR_W}},
-                                         RailwayScenario{"two-lines", 6, 7, 9, 40, {DIR_N, DIR_E, DIR_S, DIR_W}}),
+                                         RailwayScenario{"two-lines", 6, 7, 9, 40, {DIR_N, DIR_E, DIR_S, DIR_W}},
+                                         RailwayScenario{"pumps-and-rails", 6, 8, 10, 40, {DIR_N, DIR_S}},
+                                         RailwayScenario{"grand-tour", 6, 8, 12, 60, {DIR_N, DIR_S}}),
                          RailwayName);
 
 // What each level of the speed slider, mud and oil teaches: left without
@@ -224,11 +232,7 @@ struct DistractionScenario {
 
 std::string DistractionName(const testing::TestParamInfo<DistractionScenario>& info)
 {
-    std::string name;
-    for (const char* c = info.param.slug; *c; ++c)
-        if (*c != '-')
-            name += *c;
-    name += "Distractions" + std::to_string(info.param.distractions);
+    const std::string name = SlugWord(info.param.slug) + "Distractions" + std::to_string(info.param.distractions);
     return info.param.difficulty ? name + "Difficulty" + std::to_string(info.param.difficulty) : name;
 }
 
@@ -252,7 +256,8 @@ protected:
         EXPECT_TRUE(replay.StartLevel(level));
         if (withPushes)
             replay.FireScript(text);
-        ReplayResult result = replay.Run(CFixed(25));
+        // A round is given twice the level's goal time.
+        ReplayResult result = replay.Run(CFixed(2 * replay.Game().GetLevelRecord(level).lGoalTime));
         grade = replay.Session().Panel().GetLevelState(level, GetParam().difficulty);
         bonus = replay.Session().Panel().nRoundBonus;
         base = 5000 + 400 * level;
@@ -280,9 +285,9 @@ INSTANTIATE_TEST_SUITE_P(Shipped, DistractionLevel,
                          testing::Values(DistractionScenario{"slippery-loops", 0, 1},
                                          DistractionScenario{"slippery-loops", 1, 1},
                                          DistractionScenario{"slippery-loops", 2, 1},
-                                         DistractionScenario{"easy-rider", 0, 2},
-                                         DistractionScenario{"easy-rider", 1, 2},
-                                         DistractionScenario{"easy-rider", 2, 2},
+                                         DistractionScenario{"easy-rider", 0, 14},
+                                         DistractionScenario{"easy-rider", 1, 14},
+                                         DistractionScenario{"easy-rider", 2, 14},
                                          DistractionScenario{"slick", 0, 1},
                                          DistractionScenario{"slick", 1, 1},
                                          DistractionScenario{"slick", 2, 1},
@@ -302,7 +307,13 @@ INSTANTIATE_TEST_SUITE_P(Shipped, DistractionLevel,
                                          DistractionScenario{"keep-off-my-flag", 1, 1, 1},
                                          DistractionScenario{"keep-off-my-flag", 1, 1, 2},
                                          DistractionScenario{"keep-off-my-flag", 2, 1, 1},
-                                         DistractionScenario{"keep-off-my-flag", 2, 1, 2}),
+                                         DistractionScenario{"keep-off-my-flag", 2, 1, 2},
+                                         DistractionScenario{"motorcycles", 0, 12},
+                                         DistractionScenario{"motorcycles", 1, 12},
+                                         DistractionScenario{"motorcycles", 2, 12},
+                                         DistractionScenario{"grand-tour", 0, 1},
+                                         DistractionScenario{"grand-tour", 1, 1},
+                                         DistractionScenario{"grand-tour", 2, 1}),
                          DistractionName);
 
 // The all-terrain vehicle's levels without the push that turns it away, at
@@ -347,6 +358,56 @@ TEST(AllTerrainLevel, GoesWrongWhenTheVehicleIsNotTurned)
         EXPECT_EQ(c.vehicleFlagsLit, lit);
     }
 }
+
+// The shots down the outer strips are what keeps each level's seed's
+// motorcycles off the cars: with the flips alone the round is lost.
+struct ShotScenario {
+    const char* slug;
+    int distractions;
+    unsigned seed;
+    int shots;
+};
+
+std::string ShotName(const testing::TestParamInfo<ShotScenario>& info)
+{
+    return SlugWord(info.param.slug) + "Distractions" + std::to_string(info.param.distractions);
+}
+
+class MotorcycleShots : public testing::TestWithParam<ShotScenario> {};
+
+TEST_P(MotorcycleShots, AreNeededWhereMotorcyclesCome)
+{
+    const ShotScenario& param = GetParam();
+    const int level = vqtest::LevelOfSlug(param.slug);
+    ASSERT_GE(level, 0);
+    const auto pushes = vqtest::ReadPushLines(vqtest::ReadLevelSource(vqtest::LevelSourceNames().at(size_t(level))));
+    SessionSetup setup;
+    setup.distractions = param.distractions;
+    setup.seed = param.seed;
+    Replay replay(setup);
+    ASSERT_TRUE(replay.StartLevel(level));
+    const LevelRecord board = replay.Game().GetLevelRecord(level);
+    const int firstX = board.lBoardX + board.lMargin;
+    const int lastX = firstX + (board.lCols - 1) * board.lColPitch;
+    int shots = 0;
+    // A shot flies north or south down a side strip, past every link.
+    for (const vqtest::ScriptedPush& push : pushes) {
+        const bool shot = (push.key == 38 || push.key == 40) && (push.x < firstX || push.x > lastX);
+        if (shot)
+            ++shots;
+        else
+            replay.Fire(push);
+    }
+    EXPECT_EQ(param.shots, shots);
+    const ReplayResult result = replay.Run(CFixed(2 * board.lGoalTime));
+    EXPECT_EQ(Outcome::Lost, result.outcome) << vqtest::OutcomeName(result.outcome);
+    EXPECT_EQ(FAIL_CRASH, result.reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, MotorcycleShots,
+                         testing::Values(ShotScenario{"motorcycles", 1, 12, 2}, ShotScenario{"motorcycles", 2, 12, 2},
+                                         ShotScenario{"grand-tour", 1, 1, 1}),
+                         ShotName);
 
 TEST(ReplayScript, PushLinesAreReadFromTheLevelText)
 {

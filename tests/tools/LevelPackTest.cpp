@@ -202,6 +202,21 @@ TEST_F(LevelPack, CheckModeRefusesABrokenRoute)
     }
 }
 
+// A line fired down an outer strip meets no link: on a level with
+// motorcycles it is a shot at one waiting there, on others a mistake.
+TEST_F(LevelPack, CheckModeTakesAShotDownAnOuterStripOnlyWhereMotorcyclesCome)
+{
+    for (const bool motorcycles : {true, false}) {
+        LevelTextBuilder level = DentedColumn("# push 2.0 412 213 W\n# push 3.0 470 242 S   down the right strip");
+        if (motorcycles)
+            level.Set("motorcycles", "8\n20\n90\n250\n5");
+        const std::string dir = SourceFolder({{"shot.lvl", level.Build()}});
+        const PackRun run = Packer("--check " + dir);
+        EXPECT_EQ(motorcycles ? 0 : 1, run.status) << run.output;
+        EXPECT_EQ(!motorcycles, run.output.find("hits no shown link") != std::string::npos) << run.output;
+    }
+}
+
 // Water (like pits, fuel and trains) ends routes the node model drives on,
 // so a layout won on links alone is not refused where the level has it.
 TEST_F(LevelPack, CheckModeLeavesAWaterLevelWonOnLinksToTheGame)

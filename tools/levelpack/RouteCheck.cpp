@@ -208,6 +208,11 @@ std::string ApplyPush(LinkSet& board, const LevelRecord& record, const Push& pus
     const int step = push.direction == DIR_N || push.direction == DIR_W ? -1 : 1;
     int along = vertical ? cellRow + (step > 0 ? 1 : 0) : cellCol + (step > 0 ? 1 : 0);
     const int limit = vertical ? board.Rows() : board.Cols();
+    // Fired along an outer strip, past every link, it can only hit a
+    // motorcycle waiting there: a shot, not a push.
+    const bool outerStrip = vertical ? cellCol < 0 || cellCol >= board.Cols() - 1 : cellRow < 0 || cellRow >= board.Rows() - 1;
+    if (outerStrip && record.lMotorcycleInterval > 0)
+        return {};
     for (; along >= 0 && along < limit; along += step) {
         const roads::Link hit = vertical ? roads::Link{along, cellCol, orientation} : roads::Link{cellRow, along, orientation};
         if (!board.Shown(hit))
