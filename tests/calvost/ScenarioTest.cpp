@@ -27,39 +27,20 @@ using vqtest::ReplayResult;
 using vqtest::SessionSetup;
 
 struct Scenario {
-    const char* slug;  // the level's file name without its number
+    std::string slug;  // the level's file name without its number
     int difficulty;
     int step;  // frame time in 1/256 s
 };
 
-// Every level by slug, since the file numbers change as levels are added.
-constexpr std::initializer_list<const char*> kLevels = {
-    "first-push",     "turn-by-turn", "fill-her-up", "sideways",      "straight-first",
-    "not-yet",        "two-colours",  "stop-and-go", "hard-hat-area", "over-the-river",
-    "mind-the-train", "slippery-loops", "easy-rider", "crossing-paths", "spare-car", "numbered",
-    "one-refill",     "sacrifice",      "drawbridge",
-    "speed-trap",
-    "slick",
-    "oil-drops",
-    "mud-season",
-    "all-terrain",
-    "keep-off-my-flag",
-    "one-step",
-    "four-colours",
-    "two-rivers",
-    "two-lines",
-    "river-traffic",
-    "motorcycles",
-    "pumps-and-rails",
-    "grand-tour",
-};
-
-// Each level at each difficulty, and with `moreSteps` at difficulty 0 at
-// two more frame steps, so that a solution does not hang on one frame rate.
+// Every shipped level at each difficulty, and with `moreSteps` at
+// difficulty 0 at two more frame steps, so that a solution does not hang on
+// one frame rate. Levels are named by slug: their numbers change as levels
+// are added.
 std::vector<Scenario> ScenariosOf(bool moreSteps)
 {
     std::vector<Scenario> scenarios;
-    for (const char* slug : kLevels) {
+    for (const std::string& source : vqtest::LevelSourceNames()) {
+        const std::string slug = source.substr(source.find('-') + 1, source.size() - source.find('-') - 5);
         for (int difficulty : {0, 1, 2})
             scenarios.push_back({slug, difficulty, 4});
         for (int step : {3, 6})
@@ -72,8 +53,8 @@ std::vector<Scenario> ScenariosOf(bool moreSteps)
 std::string NameOf(const testing::TestParamInfo<Scenario>& info)
 {
     std::string name;
-    for (const char* c = info.param.slug; *c; ++c)
-        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    for (char c : info.param.slug)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     return name + "_Difficulty" + std::to_string(info.param.difficulty) + "_Step" + std::to_string(info.param.step);
 }
 
