@@ -42,8 +42,10 @@ window_origin_y=13
 
 now() { echo "${EPOCHREALTIME/,/.}"; }
 
-# 0 when the message band shows a text.
+# 0 when the message band shows a text; $shot_time is when its picture
+# was taken, which under load can be well before the check ends.
 message_shown() {
+  shot_time=$(now)
   shot "$work/band.ppm" || return 1
   local red
   red=$(convert "$work/band.ppm" -crop "$message_band" +repage -format '%[fx:mean.r]' info:)
@@ -70,13 +72,13 @@ await() {
 }
 
 # Waits for the message of the round before to go, then for the start
-# message of the next round to come and go; the moment it went is left in
-# $round_start.
+# message of the next round to come and go; the moment of the first
+# picture without it is left in $round_start.
 await_round_start() {
   await 20 message_shown no || fail "the last round's message stayed"
   await 40 message_shown yes || fail "no start message came"
   await 20 message_shown no || fail "the start message stayed"
-  round_start=$(now)
+  round_start=$shot_time
 }
 
 # Plays the push lines of level source $1 from the round start $2.
