@@ -14,6 +14,7 @@
 #include "calvost/vehicles/ALauncher.h"
 #include "calvost/vehicles/AMissle.h"
 #include "support/session/GameSession.h"
+#include "support/session/Replay.h"
 #include "win32/BSound.h"
 
 namespace vqtest {
@@ -22,18 +23,6 @@ inline const CFixed kBoardLimit = CFixed(30);
 
 // Key codes of the launcher.
 enum LauncherKey : int { KEY_LEFT = 37, KEY_UP = 38, KEY_RIGHT = 39, KEY_DOWN = 40 };
-
-// The key that fires towards "N", "E", "S" or "W".
-inline int KeyOf(char direction)
-{
-    switch (direction) {
-    case 'N': return KEY_UP;
-    case 'E': return KEY_RIGHT;
-    case 'S': return KEY_DOWN;
-    case 'W': return KEY_LEFT;
-    default: return 0;
-    }
-}
 
 // The shown links as map rows: "B" east, "C" south, "D" both, "0" none.
 inline std::vector<std::string> Layout(const AVellquorrMgr& board)

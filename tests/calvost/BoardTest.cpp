@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "BoardFixture.h"
+#include "calvost/level/SolutionLines.h"
 #include "common/CFileIFF.h"
 #include "common/CFileMM.h"
 #include "common/COptions.h"
@@ -342,16 +344,10 @@ TEST(Board, TheCelebrationShufflesTheRoadsEveryFewFrames)
 
 // --- the starter levels' solutions ---------------------------------------------
 
-struct ScriptedPush {
-    double at;
-    int x, y;
-    char fire;
-};
-
 struct StarterLevel {
     std::string path;
     std::vector<std::string> solved;
-    std::vector<ScriptedPush> pushes;
+    std::vector<SolutionPush> pushes;
 };
 
 std::vector<std::string> Split(const std::string& text, const std::string& separator)
@@ -369,30 +365,16 @@ std::vector<std::string> Split(const std::string& text, const std::string& separ
 // The "# Solved layout:" and "# push" comment lines of a level source.
 StarterLevel ReadStarterLevel(const std::string& path)
 {
-    StarterLevel level{path, {}, {}};
     std::ifstream in(path);
+    const std::string source(std::istreambuf_iterator<char>(in), {});
+    StarterLevel level{path, {}, ReadSolutionPushes(source)};
     const std::regex solved(R"(^# Solved layout:\s+(.*\S)\s*$)");
-    const std::regex push(R"(^# push (\S+) (\d+) (\d+) ([NESW])\b.*$)");
+    std::istringstream lines(source);
     std::smatch m;
-    for (std::string line; std::getline(in, line);) {
+    for (std::string line; std::getline(lines, line);)
         if (std::regex_match(line, m, solved))
             level.solved = Split(m[1].str(), " / ");
-        else if (std::regex_match(line, m, push))
-            level.pushes.push_back(
-                {std::stod(m[1].str()), std::stoi(m[2].str()), std::stoi(m[3].str()), m[4].str()[0]});
-    }
     return level;
-}
-
-// A shot down an outer strip, past every link (at a waiting motorcycle):
-// it fires a missile but pushes nothing.
-bool AlongOuterStrip(const LevelRecord& record, const ScriptedPush& push)
-{
-    const bool vertical = push.fire == 'N' || push.fire == 'S';
-    const int offset = vertical ? push.x - record.lBoardX : push.y - record.lBoardY;
-    const int pitch = vertical ? record.lColPitch : record.lRowPitch;
-    const int cells = (vertical ? record.lCols : record.lRows) - 1;
-    return offset < 0 || offset / pitch >= cells;
 }
 
 std::vector<StarterLevel> StarterLevels()
@@ -423,8 +405,8 @@ TEST(Board, TheStarterLevelsSolutionsGiveTheirSolvedLayouts)
         session.Game().StartLevel(int(i));
         ASSERT_TRUE(session.RunUntilPhase(RoundPhase::Running, vqtest::kBoardLimit));
         const int start = session.Time();
-        for (const ScriptedPush& push : level.pushes) {
-            session.RunFor(CFixed::FromRaw(start + CFixed(push.at).GetRaw() - session.Time()));
+        for (const SolutionPush& push : level.pushes) {
+            session.RunFor(CFixed::FromRaw(start + CFixed(push.seconds).GetRaw() - session.Time()));
             session.MouseMove(push.x, push.y);
             session.Press(vqtest::KeyOf(push.fire));
         }
@@ -432,7 +414,7 @@ TEST(Board, TheStarterLevelsSolutionsGiveTheirSolvedLayouts)
         const std::vector<std::string> pushes = session.LogOf("push");
         const LevelRecord& record = session.Game().GetLevelRecord(int(i));
         const auto shots = std::count_if(level.pushes.begin(), level.pushes.end(),
-                                         [&record](const ScriptedPush& push) { return AlongOuterStrip(record, push); });
+                                         [&record](const SolutionPush& push) { return IsOuterStripShot(record, push); });
         EXPECT_EQ(level.pushes.size() - size_t(shots), pushes.size());
         for (const std::string& line : pushes)
             EXPECT_TRUE(line.ends_with(" moved")) << line;

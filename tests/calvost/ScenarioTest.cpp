@@ -13,6 +13,7 @@
 #include "calvost/board/AFlag.h"
 #include "calvost/board/AFlagMgr.h"
 #include "calvost/level/LevelRecord.h"
+#include "calvost/level/SolutionLines.h"
 #include "calvost/scenes/FailureReason.h"
 #include "calvost/vehicles/ATrain.h"
 #include "calvost/vehicles/ATrainMgr.h"
@@ -361,23 +362,22 @@ TEST_P(MotorcycleShots, AreNeededWhereMotorcyclesCome)
     const ShotScenario& param = GetParam();
     const int level = vqtest::LevelOfSlug(param.slug);
     ASSERT_GE(level, 0);
-    const auto pushes = vqtest::ReadPushLines(vqtest::ReadLevelSource(vqtest::LevelSourceNames().at(size_t(level))));
+    const std::string source = vqtest::ReadLevelSource(vqtest::LevelSourceNames().at(size_t(level)));
+    const auto lines = ReadSolutionPushes(source);
+    const auto pushes = vqtest::ReadPushLines(source);
+    ASSERT_EQ(lines.size(), pushes.size());
     SessionSetup setup;
     setup.distractions = param.distractions;
     setup.seed = param.seed;
     Replay replay(setup);
     ASSERT_TRUE(replay.StartLevel(level));
     const LevelRecord board = replay.Game().GetLevelRecord(level);
-    const int firstX = board.lBoardX + board.lMargin;
-    const int lastX = firstX + (board.lCols - 1) * board.lColPitch;
     int shots = 0;
-    // A shot flies north or south down a side strip, past every link.
-    for (const vqtest::ScriptedPush& push : pushes) {
-        const bool shot = (push.key == 38 || push.key == 40) && (push.x < firstX || push.x > lastX);
-        if (shot)
+    for (size_t i = 0; i < pushes.size(); ++i) {
+        if (IsOuterStripShot(board, lines[i]))
             ++shots;
         else
-            replay.Fire(push);
+            replay.Fire(pushes[i]);
     }
     EXPECT_EQ(param.shots, shots);
     const ReplayResult result = replay.Run(CFixed(2 * board.lGoalTime));

@@ -181,10 +181,12 @@ TEST_F(Water, TheBridgeTimetableStartsWithTheLastCarLaunched)
             }
             // Between two movements: frames 0 to 2 count as down.
             const int t = Session().Time() - launched;
-            if (t == 400 || t == 1400)
+            if (t == 400 || t == 1400) {
                 EXPECT_EQ(0, bridge.bRaised) << t;
-            if (t == 900)
+            }
+            if (t == 900) {
                 EXPECT_EQ(changes.empty() ? 0 : 1, bridge.bRaised) << t;
+            }
         }
         return changes;
     };

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include "calvost/board/RoadRules.h"
+#include "calvost/level/SolutionLines.h"
 #include "common/CFixed.h"
 
 namespace levelpack {
@@ -167,39 +167,11 @@ std::vector<StopSign> StopSignsOf(const LevelRecord& record)
     return signs;
 }
 
-struct Push {
-    double time;
-    int x, y, direction;
-    std::string line;
-};
-
-std::vector<Push> PushLines(const std::string& text)
-{
-    std::vector<Push> pushes;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string hash, word, fire;
-        Push push{};
-        if (!(words >> hash >> word >> push.time >> push.x >> push.y >> fire) || hash != "#" || word != "push")
-            continue;
-        const std::string directions = "NESW";
-        const size_t at = directions.find(fire);
-        if (fire.size() != 1 || at == std::string::npos)
-            continue;
-        push.direction = DIR_N + 2 * int(at);
-        push.line = line.substr(0, line.find("  "));
-        pushes.push_back(push);
-    }
-    return pushes;
-}
-
 int FloorDiv(int a, int b) { return b <= 0 ? 0 : (a >= 0 ? a / b : -((-a + b - 1) / b)); }
 
 // The missile flies from the launcher's cell and pushes the first shown
 // link it meets; the board's push rule does the rest. Empty on success.
-std::string ApplyPush(LinkSet& board, const LevelRecord& record, const Push& push)
+std::string ApplyPush(LinkSet& board, const LevelRecord& record, const SolutionPush& push)
 {
     const int cellRow = FloorDiv(push.y - record.lBoardY, record.lRowPitch);
     const int cellCol = FloorDiv(push.x - record.lBoardX, record.lColPitch);
@@ -208,10 +180,8 @@ std::string ApplyPush(LinkSet& board, const LevelRecord& record, const Push& pus
     const int step = push.direction == DIR_N || push.direction == DIR_W ? -1 : 1;
     int along = vertical ? cellRow + (step > 0 ? 1 : 0) : cellCol + (step > 0 ? 1 : 0);
     const int limit = vertical ? board.Rows() : board.Cols();
-    // Fired along an outer strip, past every link, it can only hit a
-    // motorcycle waiting there: a shot, not a push.
-    const bool outerStrip = vertical ? cellCol < 0 || cellCol >= board.Cols() - 1 : cellRow < 0 || cellRow >= board.Rows() - 1;
-    if (outerStrip && record.lMotorcycleInterval > 0)
+    // A shot at a motorcycle waiting in an outer strip pushes nothing.
+    if (IsOuterStripShot(record, push) && record.lMotorcycleInterval > 0)
         return {};
     for (; along >= 0 && along < limit; along += step) {
         const roads::Link hit = vertical ? roads::Link{along, cellCol, orientation} : roads::Link{cellRow, along, orientation};
@@ -332,7 +302,7 @@ struct Drive {
 
     // Pushes come in their order when their time has come: a car decides
     // at a node 22 px (its stub) plus one pitch per link into the round.
-    void Run(LinkSet board, const LevelRecord& record, const std::vector<Push>& pushes)
+    void Run(LinkSet board, const LevelRecord& record, const std::vector<SolutionPush>& pushes)
     {
         const double speed = SpeedOf(record);
         pitch = record.lColPitch;
@@ -346,10 +316,10 @@ struct Drive {
                 car.driving = false, car.end = "not driven (all-terrain vehicle)";
         for (nLinks = 0; nLinks < kMaxLinks && !bWon;) {
             const double now = (kStub + nLinks * record.lColPitch) / speed;
-            for (; nextPush < pushes.size() && pushes[nextPush].time <= now; ++nextPush) {
+            for (; nextPush < pushes.size() && pushes[nextPush].seconds <= now; ++nextPush) {
                 const std::string fault = ApplyPush(board, record, pushes[nextPush]);
                 if (!fault.empty())
-                    pushFaults.push_back("\"" + pushes[nextPush].line + "\" " + fault);
+                    pushFaults.push_back("\"" + pushes[nextPush].text + "\" " + fault);
             }
             std::vector<Car> before = cars;
             bool anyDriving = false;
@@ -379,7 +349,7 @@ struct Drive {
         }
         for (; nextPush < pushes.size(); ++nextPush)
             if (const std::string fault = ApplyPush(board, record, pushes[nextPush]); !fault.empty())
-                pushFaults.push_back("\"" + pushes[nextPush].line + "\" " + fault);
+                pushFaults.push_back("\"" + pushes[nextPush].text + "\" " + fault);
         finalMap = board.Map();
     }
 
@@ -422,7 +392,7 @@ struct Drive {
     }
 };
 
-Drive DriveOn(const LevelRecord& record, const std::vector<Push>& pushes)
+Drive DriveOn(const LevelRecord& record, const std::vector<SolutionPush>& pushes)
 {
     Drive drive;
     drive.cars = CarsOf(record);
@@ -445,7 +415,7 @@ bool HasUnmodelledLosses(const LevelRecord& record)
 
 bool CheckRoutes(const LevelRecord& record, const std::string& text, std::ostream& out, std::ostream& faults)
 {
-    const std::vector<Push> pushes = PushLines(text);
+    const std::vector<SolutionPush> pushes = ReadSolutionPushes(text);
     if (pushes.empty()) {
         out << "  routes: no push lines, not checked\n";
         return true;

@@ -4,24 +4,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
+
+#include "calvost/level/SolutionLines.h"
 
 namespace vqtest {
 
 namespace {
 
 const std::string kLevelDir = std::string(VQ_FIXTURE_DIR) + "/../../data/levels";
-
-int KeyOf(char direction)
-{
-    switch (direction) {
-    case 'N': return 38;
-    case 'E': return 39;
-    case 'S': return 40;
-    case 'W': return 37;
-    default: return 0;
-    }
-}
 
 SessionSetup AtStep(SessionSetup setup, CFixed step)
 {
@@ -31,44 +21,30 @@ SessionSetup AtStep(SessionSetup setup, CFixed step)
 
 }  // namespace
 
+int KeyOf(char fire)
+{
+    switch (fire) {
+    case 'N': return 38;
+    case 'E': return 39;
+    case 'S': return 40;
+    case 'W': return 37;
+    default: return 0;
+    }
+}
+
 std::vector<ScriptedPush> ReadPushLines(const std::string& text)
 {
     std::vector<ScriptedPush> pushes;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string hash, word;
-        double seconds = 0;
-        ScriptedPush push;
-        std::string direction;
-        if (!(words >> hash >> word >> seconds >> push.x >> push.y >> direction) || hash != "#" || word != "push" ||
-            direction.size() != 1 || !KeyOf(direction[0]))
-            continue;
-        push.time = CFixed(seconds);
-        push.key = KeyOf(direction[0]);
-        pushes.push_back(push);
-    }
+    for (const SolutionPush& line : ReadSolutionPushes(text))
+        pushes.push_back({CFixed(line.seconds), line.x, line.y, KeyOf(line.fire)});
     return pushes;
 }
 
 std::vector<ScriptedHold> ReadHoldLines(const std::string& text)
 {
     std::vector<ScriptedHold> holds;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string hash, word, button;
-        double seconds = 0;
-        ScriptedHold hold;
-        if (!(words >> hash >> word >> seconds >> button >> hold.frames) || hash != "#" || word != "hold" ||
-            (button != "left" && button != "right") || hold.frames <= 0)
-            continue;
-        hold.time = CFixed(seconds);
-        hold.right = button == "right";
-        holds.push_back(hold);
-    }
+    for (const SolutionHold& line : ReadSolutionHolds(text))
+        holds.push_back({CFixed(line.seconds), line.right, line.frames});
     return holds;
 }
 

@@ -33,6 +33,8 @@ struct ScriptedHold {
     int frames = 0;
 };
 
+// The key that fires towards 'N', 'E', 'S' or 'W'; 0 for another letter.
+int KeyOf(char fire);
 // The push lines of a level text, in their order; a line that does not
 // read whole is skipped.
 std::vector<ScriptedPush> ReadPushLines(const std::string& text);
