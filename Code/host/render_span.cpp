@@ -192,12 +192,20 @@ struct TexelsAvx2 {
     const uint32_t* src;
     __m256 vz;
     __m256i below, m;
+    float z;  // and the rest as the scalar code takes them
+    uint32_t alpha_min, colour;
 
     template <bool Tail>
     __attribute__((target("avx2"), always_inline)) bool eight(const uint32_t* dst, const float* zbuf, int i,
                                                             __m256i keep, __m256i* colours, __m256* depths) const
     {
         return shade_eight_avx2<Modulate, Tail>(dst, zbuf, src + i, vz, below, m, keep, colours, depths);
+    }
+
+    // Pixel i alone, as the scalar code does it.
+    __attribute__((always_inline)) void one(uint32_t* dst, float* zbuf, int i) const
+    {
+        blend_row_scalar<Modulate>(dst, zbuf, src + i, 1, z, alpha_min, colour);
     }
 };
 
@@ -239,7 +247,9 @@ struct FillAvx2 {
 
 // Rows of eight or more end in eight pixels that overlap the ones before:
 // shaded from the pixels as they were, before any store, they give the
-// overlap the same values again. Shorter rows take masked lanes.
+// overlap the same values again; one pixel past the steps is cheaper by
+// itself (a glyph row of nine), where the shade has a one(). Shorter rows
+// take masked lanes.
 template <class Shade>
 __attribute__((target("avx2"), always_inline)) inline void shade_row_avx2(uint32_t* dst, float* zbuf, int n,
                                                                         const Shade& shade)
@@ -255,14 +265,20 @@ __attribute__((target("avx2"), always_inline)) inline void shade_row_avx2(uint32
         }
         return;
     }
+    bool one = false;
+    if constexpr (requires { shade.one(dst, zbuf, 0); })
+        one = n % 8 == 1;
     const int last = n - 8;
-    __m256i last_colours;
-    __m256 last_depths;
-    const bool last_changes =
-        n % 8 != 0 && shade.template eight<false>(dst + last, zbuf + last, last, all, &last_colours, &last_depths);
+    __m256i last_colours = _mm256_setzero_si256();  // set where last_changes
+    __m256 last_depths = _mm256_setzero_ps();
+    const bool last_changes = n % 8 != 0 && !one &&
+                              shade.template eight<false>(dst + last, zbuf + last, last, all, &last_colours, &last_depths);
     for (int i = 0; i + 8 <= n; i += 8)
         if (shade.template eight<false>(dst + i, zbuf + i, i, all, &colours, &depths))
             store_eight_avx2(dst + i, zbuf + i, colours, depths);
+    if constexpr (requires { shade.one(dst, zbuf, 0); })
+        if (one)
+            shade.one(dst + last + 7, zbuf + last + 7, last + 7);
     if (last_changes)
         store_eight_avx2(dst + last, zbuf + last, last_colours, last_depths);
 }
@@ -276,7 +292,7 @@ __attribute__((target("avx2"))) void blend_rows_avx2(const SpanRows& b, float z,
     for (int r = 0; r < b.rows; ++r) {
         prefetch_ahead(b, r);
         shade_row_avx2(b.dst + r * b.pitch, b.zbuf + r * b.pitch, b.n,
-                       TexelsAvx2<Modulate>{b.src + r * b.src_pitch, vz, below, m});
+                       TexelsAvx2<Modulate>{b.src + r * b.src_pitch, vz, below, m, z, alpha_min, colour});
     }
 }
 
