@@ -485,6 +485,19 @@ protected:
         RenderTest::TearDown();
     }
 
+    // Draws with texture `t`, keeping texels of alpha 8 (of 255) and more;
+    // the state holds its own reference, so `t` is released here.
+    void DrawAlphaTested(host::Texture* t)
+    {
+        host::RenderState st = device->state();
+        st.tex = t;
+        st.alpha_test = true;
+        st.alpha_func = host::CMP_GREATEREQUAL;
+        st.alpha_ref = 8;
+        device->set_state(st);
+        t->release();
+    }
+
     // Adds the quad (x0, y0) - (x1, y1) as two triangles.
     void Quad(float x0, float y0, float x1, float y1, uint32_t argb, float u0 = 0, float v0 = 0, float u1 = 1,
               float v1 = 1, float z = 0.5f)
@@ -572,13 +585,7 @@ TEST_F(TriangleTest, PointSamplingMapsTexelsOneToOneAndAlphaTestKeepsDepth)
     for (uint32_t i = 0; i < 16; ++i)
         texels.push_back(i == 5 ? 0x0FFF : 0xF000 | i);  // texel (1, 1) transparent
     host::Texture* t = MakeTexture(4, 4, host::A4R4G4B4, texels);
-    host::RenderState st = device->state();
-    st.tex = t;
-    st.alpha_test = true;
-    st.alpha_func = host::CMP_GREATEREQUAL;
-    st.alpha_ref = 8;
-    device->set_state(st);
-    t->release();  // the state holds its own reference
+    DrawAlphaTested(t);
     Quad(20 - 0.5f, 10 - 0.5f, 24 - 0.5f, 14 - 0.5f, 0xFFFFFFFF, 0, 0, 1, 1, 0.3f);
     Flush();
     for (int y = 0; y < 4; ++y)
@@ -607,13 +614,7 @@ TEST_F(TriangleTest, QuadsDrawnAsBlitsMatchTheirTrianglesDrawnAlone)
     for (uint32_t i = 0; i < 64; ++i)
         texels.push_back((i * 37 % 256) << 24 | (i * 4) << 16 | 0x8040 | i);
     host::Texture* t = MakeTexture(8, 8, host::A8R8G8B8, texels);
-    host::RenderState st = device->state();
-    st.tex = t;
-    st.alpha_test = true;
-    st.alpha_func = host::CMP_GREATEREQUAL;
-    st.alpha_ref = 8;
-    device->set_state(st);
-    t->release();
+    DrawAlphaTested(t);
     const float h = 0.5f;
     auto v = [](float x, float y, float u, float w) { return host::Vertex{x, y, 0.25f, 1, 0xFFFFC080, u, w}; };
     const host::Vertex a = v(4 - h, 4 - h, 0, 0), b = v(12 - h, 4 - h, 1, 0), c = v(4 - h, 12 - h, 0, 1),
