@@ -12,43 +12,21 @@
 set -uo pipefail
 
 exe=$(realpath "$1")
-display=${2:-}
+xvfb_display=${2:-}
 measure=${VQ_MEASURE_S:-10}
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-app_pid=""
-xvfb_pid=""
-
-cleanup() {
-  [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-if [ -n "$display" ]; then
-  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=$display
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-else
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-  export DISPLAY=":$(head -n1 "$work/display")"
-fi
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
-
-mkdir -p "$work/config" "$work/runtime"
-chmod 700 "$work/runtime"
-export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" HOME="$work"
-unset VELLQUORRANT_HEADLESS
-: >"$work/asound.conf"
-export SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="$work/asound.conf"
-export SDL_RENDER_DRIVER=${SDL_RENDER_DRIVER:-software} SDL_FRAMEBUFFER_ACCELERATION=${SDL_FRAMEBUFFER_ACCELERATION:-0}
+screen_size=1024x768
+driver=${SDL_RENDER_DRIVER:-software}
+acceleration=${SDL_FRAMEBUFFER_ACCELERATION:-0}
+# shellcheck source=tests/smoke/xvfb.sh
+source "$here/../tests/smoke/xvfb.sh"
+# shellcheck source=tests/smoke/drive.sh
+source "$here/../tests/smoke/drive.sh"
+export SDL_RENDER_DRIVER=$driver SDL_FRAMEBUFFER_ACCELERATION=$acceleration
 cc -O2 -shared -fPIC -o "$work/present_count.so" "$here/present_count.c" -ldl || fail "cannot build the counter"
 
+# Starts the program with vsync $1 (1 asked for, 0 refused), counting its
+# presents; sets app_pid and wid.
 start() {
   (cd "$(dirname "$exe")" && exec env LD_PRELOAD="$work/present_count.so" VQ_PRESENT_COUNT="$work/presents" \
     SDL_RENDER_VSYNC="$1" "$exe") >"$work/app.log" 2>&1 &
@@ -65,12 +43,7 @@ stop() {
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
 presents() { cat "$work/presents" 2>/dev/null || echo 0; }
 
-# A first start makes the settings store; then the windowed option.
-start 1
-sleep 2
-stop
-printf '[HKLM\\Software\\Orlisca\\Vellquorrant\\Config]\nFullscreen=dword:00000000\nFirstTimeRun=dword:00000000\n' \
-  >>"$XDG_CONFIG_HOME/vellquorrant/registry.txt"
+store_windowed
 
 hz=$(getconf CLK_TCK)
 status=0

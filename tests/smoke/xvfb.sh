@@ -1,6 +1,6 @@
 # Sourced by the smoke scripts after they set exe (the program) and
 # screen_size: a work folder removed at the end, a virtual X server on a
-# free display, the per-user folders inside the work folder, a machine
+# free display (or on $xvfb_display when set), the per-user folders inside the work folder, a machine
 # without a sound card and SDL's software renderer; fail, and starting and
 # ending the program.
 work=$(mktemp -d)
@@ -53,15 +53,27 @@ finish_with() {
   [ $code -eq 0 ] || fail "$1 ended the program with $code"
 }
 
-# The server picks a free display and writes its number when it is ready.
-Xvfb -displayfd 3 -screen 0 ${screen_size}x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+if [ -n "${xvfb_display:-}" ]; then
+  # A display asked for (e.g. :75).
+  Xvfb "$xvfb_display" -screen 0 "${screen_size}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=$xvfb_display
+  for _ in $(seq 100); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
+else
+  # The server picks a free display and writes its number when it is ready.
+  Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$work/display")"
+fi
 
 mkdir -p "$work/config" "$work/runtime"
 chmod 700 "$work/runtime"
