@@ -154,13 +154,18 @@ public:
     // The texels as 0xAARRGGBB, rows of width: what drawing reads. Other
     // formats keep an expanded copy, made again after every lock.
     const uint32_t* argb() const;
+    // Where the texels' alpha is not 0: row y's bit x is bit x % 64 of word
+    // y coverage_pitch() + x / 64. Made again after every lock for writing.
+    const uint64_t* coverage() const;
+    int coverage_pitch() const { return (pixels_.width + 63) / 64; }
 
 private:
     friend class Device;
     Texture() = default;
     PixelBuffer pixels_;
     mutable std::vector<uint32_t> argb_;
-    mutable bool argb_stale_ = true;
+    mutable std::vector<uint64_t> coverage_;
+    mutable bool argb_stale_ = true, coverage_stale_ = true;
     int refs_ = 1;
     bool locked_ = false;
     bool writing_ = false;  // the current lock may change texels

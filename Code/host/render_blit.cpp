@@ -124,4 +124,16 @@ void expand_pixels(const PixelBuffer& src, std::vector<uint32_t>* out)
     });
 }
 
+void coverage_bits(const TexelView& tex, std::vector<uint64_t>* out)
+{
+    const size_t pitch = (static_cast<size_t>(tex.width) + 63) / 64;
+    out->assign(pitch * tex.height, 0);
+    for (int y = 0; y < tex.height; ++y) {
+        const uint32_t* row = tex.texels + static_cast<size_t>(y) * tex.width;
+        uint64_t* bits = out->data() + y * pitch;
+        for (int x = 0; x < tex.width; ++x)
+            bits[x / 64] |= uint64_t{row[x] >> 24 != 0} << (x % 64);
+    }
+}
+
 }  // namespace host::detail

@@ -426,7 +426,7 @@ HResult Texture::lock(int level, const Rect* rect, void** bits, int* pitch)
         return D3DERR_INVALIDCALL;
     const HResult hr = lock_pixels(pixels_, &locked_, rect, bits, pitch);
     if (Succeeded(hr))
-        writing_ = argb_stale_ = true;
+        writing_ = argb_stale_ = coverage_stale_ = true;
     return hr;
 }
 
@@ -449,6 +449,7 @@ HResult Texture::unlock(int level)
         return D3DERR_INVALIDCALL;
     locked_ = false;
     argb_stale_ |= writing_;
+    coverage_stale_ |= writing_;
     return S_OK;
 }
 
@@ -461,6 +462,15 @@ const uint32_t* Texture::argb() const
         argb_stale_ = false;
     }
     return argb_.data();
+}
+
+const uint64_t* Texture::coverage() const
+{
+    if (coverage_stale_) {
+        detail::coverage_bits(detail::TexelView{argb(), width(), height()}, &coverage_);
+        coverage_stale_ = false;
+    }
+    return coverage_.data();
 }
 
 void Texture::release()

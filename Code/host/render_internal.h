@@ -60,5 +60,7 @@ void draw_triangles(const Target& t, const Vertex* v, int count, const RenderSta
 void copy_pixels(const PixelBuffer& src, Rect sr, PixelBuffer& dst, Point p);
 // The whole buffer as 0xAARRGGBB, rows of width.
 void expand_pixels(const PixelBuffer& src, std::vector<uint32_t>* out);
+// The bits of Texture::coverage: per row, which texels have alpha above 0.
+void coverage_bits(const TexelView& tex, std::vector<uint64_t>* out);
 
 }  // namespace host::detail

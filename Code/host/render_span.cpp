@@ -27,15 +27,27 @@ namespace {
 constexpr int kAhead = 4;
 constexpr int kShortRow = 64;  // pixels; longer rows are left to the processor
 
-// Fetches the cache lines of row r + kAhead of a block of short rows.
-// Always inlined: the compiler takes a call that only prefetches for one
-// without effect, and drops it.
+// The r-th row a block draws: a whole row, or a run.
+template <bool Runs>
+__attribute__((always_inline)) inline RowRun row_run(const SpanRows& b, int r)
+{
+    if constexpr (Runs)
+        return b.runs[r];
+    else
+        return {r, 0, b.n};
+}
+
+// Fetches the cache lines of the row drawn kAhead after the r-th of a
+// block of short rows. Always inlined: the compiler takes a call that only
+// prefetches for one without effect, and drops it.
+template <bool Runs>
 __attribute__((always_inline)) inline void prefetch_ahead(const SpanRows& b, int r)
 {
     if (r + kAhead >= b.rows || b.n > kShortRow)
         return;
-    const uint32_t* dst = b.dst + (r + kAhead) * b.pitch;
-    const float* zbuf = b.zbuf + (r + kAhead) * b.pitch;
+    const ptrdiff_t at = row_run<Runs>(b, r + kAhead).row * b.pitch;
+    const uint32_t* dst = b.dst + at;
+    const float* zbuf = b.zbuf + at;
     const int n = b.n;
     for (int i = 0; i < n + 15; i += 16) {
         const int at = std::min(i, n - 1);
@@ -140,9 +152,10 @@ __attribute__((target("avx2"), always_inline)) inline __m256i blend_lanes(__m256
 }
 
 // Eight pixels of the span: their colours and depths after the blend, or
-// false when none of them changes. A tail (the last 1 to 7 pixels of a
-// span shorter than eight) reads only the lanes of keep.
-template <bool Modulate, bool Tail>
+// false when none of them changes (found only with Skip; without it they
+// are always blended). A tail (the last 1 to 7 pixels of a span shorter
+// than eight) reads only the lanes of keep.
+template <bool Modulate, bool Tail, bool Skip = true>
 __attribute__((target("avx2"), always_inline)) inline bool shade_eight_avx2(const uint32_t* dst, const float* zbuf,
                                                                           const uint32_t* src, __m256 vz,
                                                                           __m256i below, __m256i m, __m256i keep,
@@ -162,10 +175,10 @@ __attribute__((target("avx2"), always_inline)) inline bool shade_eight_avx2(cons
                                        _mm256_castps_si256(_mm256_cmp_ps(vz, zb, _CMP_LE_OQ)));
     if (Tail)
         visible = _mm256_and_si256(visible, keep);
-    if (_mm256_testz_si256(visible, visible))
+    if (Skip && _mm256_testz_si256(visible, visible))
         return false;
     const __m256i opaque = _mm256_and_si256(visible, _mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), _mm256_set1_epi32(255)));
-    if (_mm256_movemask_epi8(opaque) == -1) {  // blending would give them as they are
+    if (Skip && _mm256_movemask_epi8(opaque) == -1) {  // blending would give them as they are
         *colours = s;
         *depths = vz;
         return true;
@@ -200,6 +213,17 @@ struct TexelsAvx2 {
                                                             __m256i keep, __m256i* colours, __m256* depths) const
     {
         return shade_eight_avx2<Modulate, Tail>(dst, zbuf, src + i, vz, below, m, keep, colours, depths);
+    }
+
+    // Eight pixels from i, stored whether they change or not: no branch
+    // that the processor could guess wrong.
+    __attribute__((target("avx2"), always_inline)) void always(uint32_t* dst, float* zbuf, int i) const
+    {
+        __m256i colours;
+        __m256 depths;
+        shade_eight_avx2<Modulate, false, false>(dst, zbuf, src + i, vz, below, m, _mm256_setzero_si256(), &colours,
+                                                 &depths);
+        store_eight_avx2(dst, zbuf, colours, depths);
     }
 
     // Pixel i alone, as the scalar code does it.
@@ -283,16 +307,23 @@ __attribute__((target("avx2"), always_inline)) inline void shade_row_avx2(uint32
         store_eight_avx2(dst + last, zbuf + last, last_colours, last_depths);
 }
 
-template <bool Modulate>
+template <bool Modulate, bool Runs>
 __attribute__((target("avx2"))) void blend_rows_avx2(const SpanRows& b, float z, uint32_t alpha_min, uint32_t colour)
 {
     const __m256 vz = _mm256_set1_ps(z);
     const __m256i below = _mm256_set1_epi32(static_cast<int>(alpha_min) - 1);
     const __m256i m = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(colour)), _mm256_setzero_si256());
     for (int r = 0; r < b.rows; ++r) {
-        prefetch_ahead(b, r);
-        shade_row_avx2(b.dst + r * b.pitch, b.zbuf + r * b.pitch, b.n,
-                       TexelsAvx2<Modulate>{b.src + r * b.src_pitch, vz, below, m, z, alpha_min, colour});
+        prefetch_ahead<Runs>(b, r);
+        const RowRun run = row_run<Runs>(b, r);
+        const ptrdiff_t at = run.row * b.pitch + run.start;
+        const TexelsAvx2<Modulate> texels{b.src + run.row * b.src_pitch + run.start, vz, below, m, z, alpha_min,
+                                          colour};
+        if (Runs && run.count == 8) {  // a glyph row's, mostly
+            texels.always(b.dst + at, b.zbuf + at, 0);
+            continue;
+        }
+        shade_row_avx2(b.dst + at, b.zbuf + at, run.count, texels);
     }
 }
 
@@ -309,7 +340,7 @@ __attribute__((target("avx2"))) void blend_fill_avx2(uint32_t* dst, float* zbuf,
 #endif
 
 // Rows of the processor's baseline: SSE2 on x86-64, else scalar.
-template <bool Modulate>
+template <bool Modulate, bool Runs>
 void blend_rows_baseline(const SpanRows& b, float z, uint32_t alpha_min, uint32_t colour)
 {
 #if defined(__x86_64__)
@@ -318,8 +349,10 @@ void blend_rows_baseline(const SpanRows& b, float z, uint32_t alpha_min, uint32_
     constexpr auto row = blend_row_scalar<Modulate>;
 #endif
     for (int r = 0; r < b.rows; ++r) {
-        prefetch_ahead(b, r);
-        row(b.dst + r * b.pitch, b.zbuf + r * b.pitch, b.src + r * b.src_pitch, b.n, z, alpha_min, colour);
+        prefetch_ahead<Runs>(b, r);
+        const RowRun run = row_run<Runs>(b, r);
+        const ptrdiff_t at = run.row * b.pitch + run.start;
+        row(b.dst + at, b.zbuf + at, b.src + run.row * b.src_pitch + run.start, run.count, z, alpha_min, colour);
     }
 }
 
@@ -330,16 +363,17 @@ void blend_fill_baseline(uint32_t* dst, float* zbuf, uint32_t s, int n, float z)
     uint32_t copies[kChunk];
     std::fill(copies, copies + kChunk, s);
     for (int i = 0; i < n; i += kChunk)
-        blend_rows_baseline<false>({dst + i, zbuf + i, 0, copies, 0, std::min(kChunk, n - i), 1}, z, 0, 0xFFFFFFFFu);
+        blend_rows_baseline<false, false>({dst + i, zbuf + i, 0, copies, 0, std::min(kChunk, n - i), 1}, z, 0,
+                                          0xFFFFFFFFu);
 }
 
 using RowsKernel = void (*)(const SpanRows&, float, uint32_t, uint32_t);
 using FillKernel = void (*)(uint32_t*, float*, uint32_t, int, float);
 
-// The kernels for plain and for modulated texels and for fills, picked
-// once for the processor.
+// The kernels for plain and for modulated texels, of whole rows and of
+// runs, and for fills, picked once for the processor.
 struct BlendKernels {
-    RowsKernel plain, modulated;
+    RowsKernel rows[2][2];  // [modulated][runs]
     FillKernel fill;
 };
 
@@ -348,9 +382,13 @@ BlendKernels pick_blend_kernels()
 #if defined(__x86_64__)
     __builtin_cpu_init();  // runs before constructors may have
     if (__builtin_cpu_supports("avx2"))
-        return {blend_rows_avx2<false>, blend_rows_avx2<true>, blend_fill_avx2};
+        return {{{blend_rows_avx2<false, false>, blend_rows_avx2<false, true>},
+                 {blend_rows_avx2<true, false>, blend_rows_avx2<true, true>}},
+                blend_fill_avx2};
 #endif
-    return {blend_rows_baseline<false>, blend_rows_baseline<true>, blend_fill_baseline};
+    return {{{blend_rows_baseline<false, false>, blend_rows_baseline<false, true>},
+             {blend_rows_baseline<true, false>, blend_rows_baseline<true, true>}},
+            blend_fill_baseline};
 }
 
 const BlendKernels kBlend = pick_blend_kernels();
@@ -359,7 +397,7 @@ const BlendKernels kBlend = pick_blend_kernels();
 
 void blend_rows(const SpanRows& b, float z, uint32_t alpha_min, uint32_t colour)
 {
-    (colour != 0xFFFFFFFFu ? kBlend.modulated : kBlend.plain)(b, z, alpha_min, colour);
+    kBlend.rows[colour != 0xFFFFFFFFu][b.runs != nullptr](b, z, alpha_min, colour);
 }
 
 void blend_fill(uint32_t* dst, float* zbuf, uint32_t texel, int n, float z, uint32_t alpha_min, uint32_t colour)

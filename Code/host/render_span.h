@@ -20,8 +20,16 @@ struct Scratch {
 };
 Scratch& scratch();
 
+// The part of a block's row that is drawn: pixels start to start + count
+// of row row.
+struct RowRun {
+    int row, start, count;
+};
+
 // A block of rows: row r reads the texels at src + r src_pitch and writes
 // colour and depth at dst and zbuf + r pitch (pitches in pixels, signed).
+// Where runs are given, only they are drawn, rows of them in turn, each
+// inside its row of n pixels.
 struct SpanRows {
     uint32_t* dst;
     float* zbuf;
@@ -29,6 +37,7 @@ struct SpanRows {
     const uint32_t* src;
     ptrdiff_t src_pitch;
     int n, rows;
+    const RowRun* runs = nullptr;
 };
 
 // blend_span on each row of the block.

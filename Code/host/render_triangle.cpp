@@ -453,23 +453,25 @@ struct Corners {
 // one colour and one depth: the quads text is drawn with.
 bool axis_aligned_quad(const Vertex* v, Corners* c)
 {
-    for (int k = 0; k < 6; ++k)
-        if (!std::isfinite(v[k].x) || !std::isfinite(v[k].y) || v[k].z != v[0].z || v[k].diffuse != v[0].diffuse)
+    float lo_x = v[0].x, hi_x = v[0].x, lo_y = v[0].y, hi_y = v[0].y;
+    for (int k = 1; k < 6; ++k) {
+        if (v[k].z != v[0].z || v[k].diffuse != v[0].diffuse)
             return false;
-    int64_t sx[6], sy[6];
-    for (int k = 0; k < 6; ++k) {
-        sx[k] = snap(v[k].x);
-        sy[k] = snap(v[k].y);
+        lo_x = std::min(lo_x, v[k].x), hi_x = std::max(hi_x, v[k].x);
+        lo_y = std::min(lo_y, v[k].y), hi_y = std::max(hi_y, v[k].y);
     }
-    c->x[0] = *std::min_element(sx, sx + 6), c->x[1] = *std::max_element(sx, sx + 6);
-    c->y[0] = *std::min_element(sy, sy + 6), c->y[1] = *std::max_element(sy, sy + 6);
+    if (!std::isfinite(lo_x) || !std::isfinite(hi_x) || !std::isfinite(lo_y) || !std::isfinite(hi_y))
+        return false;  // also a NaN, which min and max let through only from v[0]
+    // Corners told apart by their exact values: two that differ by less
+    // than a sub-pixel go to the triangles, which draw them the same.
+    c->x[0] = snap(lo_x), c->x[1] = snap(hi_x), c->y[0] = snap(lo_y), c->y[1] = snap(hi_y);
     if (c->x[0] == c->x[1] || c->y[0] == c->y[1])
         return false;
     bool seen_u[2] = {}, seen_v[2] = {};
     int masks[2] = {0, 0};
     for (int k = 0; k < 6; ++k) {
-        const bool right = sx[k] == c->x[1], bottom = sy[k] == c->y[1];
-        if ((!right && sx[k] != c->x[0]) || (!bottom && sy[k] != c->y[0]))
+        const bool right = v[k].x == hi_x, bottom = v[k].y == hi_y;
+        if ((!right && v[k].x != lo_x) || (!bottom && v[k].y != lo_y))
             return false;
         if ((seen_u[right] && c->u[right] != v[k].u) || (seen_v[bottom] && c->v[bottom] != v[k].v))
             return false;
@@ -492,6 +494,8 @@ struct GlyphStates {
     int width, height;
     uint32_t threshold;
     bool linear_min, linear_mag;
+    const uint64_t* coverage;  // where the alpha test can pass; nullptr: anywhere
+    int coverage_pitch;
 
     explicit GlyphStates(const RenderState& st)
     {
@@ -504,8 +508,41 @@ struct GlyphStates {
         threshold = static_cast<uint32_t>(std::max(t, 0));
         linear_min = st.linear_min;
         linear_mag = st.linear_mag;
+        // A transparent texel stays so under any colour, so a test above 0
+        // never passes it and its pixel is left as it is.
+        coverage = usable && threshold > 0 ? st.tex->coverage() : nullptr;
+        coverage_pitch = usable ? st.tex->coverage_pitch() : 0;
     }
 };
+
+// Rows up to this wide and this many are narrowed to their covered texels.
+constexpr int kRunWidth = 64, kRunRows = 64;
+
+// The runs of a glyph's rows of n <= kRunWidth texels from column u0 that
+// hold covered texels, rows of bits a pitch apart; rows with none are left
+// out. A run shorter than eight widens to eight inside the row, so that it
+// takes one whole step of the kernels. The number of runs.
+int covered_runs(const uint64_t* bits, ptrdiff_t pitch, int64_t u0, int n, int rows, RowRun* runs)
+{
+    const unsigned bit = static_cast<unsigned>(u0 % 64);
+    const bool next_word = bit + n > 64;  // then bit > 0
+    const uint64_t keep = n < 64 ? (uint64_t{1} << n) - 1 : ~uint64_t{0};
+    bits += u0 / 64;
+    int count = 0;
+    // Without branches on the bits: which rows are empty follows no pattern.
+    for (int r = 0; r < rows; ++r, bits += pitch) {
+        uint64_t covered = bits[0] >> bit;
+        if (next_word)
+            covered |= bits[1] << (64 - bit);
+        covered &= keep;
+        const int first = std::countr_zero(covered | uint64_t{1} << 63);
+        const int width = std::max(64 - std::countl_zero(covered | 1) - first, 0);
+        const bool widen = width < 8 && n >= 8;
+        runs[count] = {r, widen ? std::min(first, n - 8) : first, widen ? 8 : width};
+        count += covered != 0;
+    }
+    return count;
+}
 
 // A glyph quad: texels one to one along each row, blended in one depth as
 // the blend span does. Drawn as a blit, row by row, with the texel alpha
@@ -535,13 +572,26 @@ bool blit_glyph_quad(const Target& t, const Vertex* v, const GlyphStates& gs)
     const size_t at = static_cast<size_t>(y0) * t.width + x0;
     SpanRows rows{t.color + at, t.depth + at, t.width, gs.texels + static_cast<size_t>(v0 >> 16) * gs.width + u0,
                   gs.width, static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    const bool narrow = gs.coverage && rows.n <= kRunWidth;
     if (step != int64_t{1} << 16) {  // not one texel row a pixel row: each row by itself
         rows.rows = 1;
+        RowRun run;
         for (int64_t py = y0, row = v0; py < y1; ++py, row += step, rows.dst += t.width, rows.zbuf += t.width) {
-            rows.src = gs.texels + static_cast<size_t>(row >> 16) * gs.width + u0;
+            const int64_t texel_row = row >> 16;
+            rows.src = gs.texels + static_cast<size_t>(texel_row) * gs.width + u0;
+            if (narrow) {
+                rows.rows = covered_runs(gs.coverage + texel_row * gs.coverage_pitch, 0, u0, rows.n, 1, &run);
+                rows.runs = &run;
+            }
             blend_rows(rows, v[0].z, gs.threshold, v[0].diffuse);
         }
         return true;
+    }
+    RowRun runs[kRunRows];
+    if (narrow && rows.rows <= kRunRows) {
+        rows.rows = covered_runs(gs.coverage + (v0 >> 16) * gs.coverage_pitch, gs.coverage_pitch, u0, rows.n,
+                                 rows.rows, runs);
+        rows.runs = runs;
     }
     blend_rows(rows, v[0].z, gs.threshold, v[0].diffuse);
     return true;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "host/host.h"
@@ -528,6 +529,33 @@ protected:
         return n;
     }
 
+    // Draws six vertices in one call, where a quad is taken as a blit, and
+    // as two triangles one call each: the frames and depths must match,
+    // and something must be drawn.
+    void ExpectBlitMatchesLoneTriangles(const std::vector<host::Vertex>& six, const std::string& name)
+    {
+        std::vector<uint32_t> frames[2];
+        std::vector<float> depths[2];
+        for (int lone = 0; lone < 2; ++lone) {
+            Clear(0xFF203040);
+            if (lone) {
+                for (size_t i = 0; i < 6; i += 3) {
+                    verts.assign(six.begin() + i, six.begin() + i + 3);
+                    Flush();
+                }
+            } else {
+                verts = six;
+                Flush();
+            }
+            const host::test::FrameView f = host::test::back_buffer();
+            frames[lone].assign(f.pixels, f.pixels + kW * kH);
+            depths[lone].assign(f.depth, f.depth + kW * kH);
+        }
+        EXPECT_EQ(frames[0], frames[1]) << name;
+        EXPECT_EQ(depths[0], depths[1]) << name;
+        EXPECT_NE(frames[0], std::vector<uint32_t>(kW * kH, 0xFF203040)) << name;  // it drew
+    }
+
     host::VertexBuffer* vb = nullptr;
     std::vector<host::Vertex> verts;
 };
@@ -633,28 +661,85 @@ TEST_F(TriangleTest, QuadsDrawnAsBlitsMatchTheirTrianglesDrawnAlone)
         {"rows stepped by two", {v(4 - h, 4 - h, 0, 0), v(12 - h, 4 - h, 1, 0), v(4 - h, 8 - h, 0, 1),
                                  v(12 - h, 4 - h, 1, 0), v(12 - h, 8 - h, 1, 1), v(4 - h, 8 - h, 0, 1)}},
     };
-    for (const auto& k : cases) {
-        std::vector<uint32_t> frames[2];
-        std::vector<float> depths[2];
-        for (int lone = 0; lone < 2; ++lone) {
-            Clear(0xFF203040);
-            if (lone) {
-                for (size_t i = 0; i < 6; i += 3) {
-                    verts.assign(k.six.begin() + i, k.six.begin() + i + 3);
-                    Flush();
-                }
-            } else {
-                verts = k.six;
-                Flush();
-            }
-            const host::test::FrameView f = host::test::back_buffer();
-            frames[lone].assign(f.pixels, f.pixels + kW * kH);
-            depths[lone].assign(f.depth, f.depth + kW * kH);
-        }
-        EXPECT_EQ(frames[0], frames[1]) << k.name;
-        EXPECT_EQ(depths[0], depths[1]) << k.name;
-        EXPECT_NE(frames[0], std::vector<uint32_t>(kW * kH, 0xFF203040)) << k.name;  // it drew
+    for (const auto& k : cases)
+        ExpectBlitMatchesLoneTriangles(k.six, k.name);
+    device->set_state(host::RenderState{});
+}
+
+// Glyph rows are drawn only where their texels are not transparent, when
+// the alpha test rejects those anyway; without the test, transparent
+// texels still write depth. The runs cross a 64-texel word; the texture's
+// sides are powers of two, as a font's are, so that texels map exactly.
+TEST_F(TriangleTest, GlyphQuadsSkipTransparentTexelsOnlyWhereTheAlphaTestWould)
+{
+    constexpr int kTexW = 128, kTexH = 8;
+    std::vector<uint32_t> texels(kTexW * kTexH, 0x00FFFFFF);  // row 0: none covered
+    auto set = [&](int x, int y, uint32_t alpha) { texels[y * kTexW + x] = alpha << 24 | (x * 3) << 16 | 0x40A0; };
+    set(70, 1, 200), set(73, 1, 255);  // one texel near a quad's end, one past it
+    set(60, 2, 255), set(68, 2, 100);  // a run across the word, wider than eight
+    for (int x = 0; x < kTexW; ++x)
+        set(x, 3, x * 29 % 256);       // every alpha, 0 and below the test among them
+    set(0, 4, 255), set(73, 4, 4);     // a quad's first texel; one under the test
+    for (int x = 62; x < 66; ++x)
+        set(x, 5, 128);
+    host::Texture* texture = MakeTexture(kTexW, kTexH, host::A8R8G8B8, texels);
+    // u from column c0 for w texels, drawn at x; rows: pixel rows for all texel rows.
+    auto quad = [](int c0, int w, float x, int rows, uint32_t colour) {
+        const float x0 = x - 0.5f, x1 = x0 + w, y0 = 2 - 0.5f, y1 = y0 + rows;
+        const float u0 = float(c0) / kTexW, u1 = float(c0 + w) / kTexW;
+        auto v = [&](float px, float py, float u, float w_) { return host::Vertex{px, py, 0.25f, 1, colour, u, w_}; };
+        return std::vector<host::Vertex>{v(x0, y0, u0, 0), v(x1, y0, u1, 0), v(x0, y1, u0, 1),
+                                         v(x1, y0, u1, 0), v(x1, y1, u1, 1), v(x0, y1, u0, 1)};
+    };
+    const struct {
+        const char* name;
+        std::vector<host::Vertex> six;
+    } cases[] = {
+        {"across the word", quad(58, 14, 4, kTexH, 0xFFFFFFFF)},
+        {"narrower than eight", quad(66, 6, 4, kTexH, 0xFFFFFFFF)},
+        {"up to the word", quad(56, 8, 4, kTexH, 0xFFFFFFFF)},
+        {"tinted", quad(58, 14, 4, kTexH, 0xC080FF40)},
+        {"clipped to the frame's 64 pixels", quad(0, 80, -10, kTexH, 0xFFFFFFFF)},
+        {"rows stepped by two", quad(58, 14, 4, kTexH / 2, 0xFFFFFFFF)},
+    };
+    for (bool tested : {true, false}) {
+        host::RenderState st = device->state();
+        st.tex = texture;  // the state holds its own reference
+        st.alpha_test = tested;
+        st.alpha_func = host::CMP_GREATEREQUAL;
+        st.alpha_ref = 8;
+        device->set_state(st);
+        for (const auto& k : cases)
+            ExpectBlitMatchesLoneTriangles(k.six, std::string(k.name) + (tested ? "" : ", no alpha test"));
     }
+    texture->release();
+    device->set_state(host::RenderState{});
+}
+
+// Texels written through a lock are where glyphs are covered at the next
+// draw, also in the format drawing reads directly.
+TEST_F(TriangleTest, ALockForWritingRemakesWhereGlyphsAreCovered)
+{
+    host::Texture* t = MakeTexture(16, 4, host::A8R8G8B8, std::vector<uint32_t>(16 * 4, 0));
+    t->add_ref();
+    DrawAlphaTested(t);
+    const std::vector<host::Vertex> six = {
+        {2 - 0.5f, 2 - 0.5f, 0.5f, 1, 0xFFFFFFFF, 0, 0}, {18 - 0.5f, 2 - 0.5f, 0.5f, 1, 0xFFFFFFFF, 1, 0},
+        {2 - 0.5f, 6 - 0.5f, 0.5f, 1, 0xFFFFFFFF, 0, 1}, {18 - 0.5f, 2 - 0.5f, 0.5f, 1, 0xFFFFFFFF, 1, 0},
+        {18 - 0.5f, 6 - 0.5f, 0.5f, 1, 0xFFFFFFFF, 1, 1}, {2 - 0.5f, 6 - 0.5f, 0.5f, 1, 0xFFFFFFFF, 0, 1}};
+    verts = six;
+    Flush();
+    EXPECT_EQ(Touched(), 0);
+    void* bits = nullptr;
+    int pitch = 0;
+    ASSERT_EQ(t->lock(0, nullptr, &bits, &pitch), host::S_OK);
+    for (int y = 0; y < 4; ++y)
+        std::fill_n(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(bits) + y * pitch), 16, 0xFFFFFFFFu);
+    t->unlock(0);
+    verts = six;
+    Flush();
+    EXPECT_EQ(Touched(), 16 * 4);
+    t->release();
     device->set_state(host::RenderState{});
 }
 
