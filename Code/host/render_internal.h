@@ -1,7 +1,8 @@
 #pragma once
 // Internal to the renderer: the presentation back ends and the rasterizer's
-// entry points (blits in render_blit.cpp, triangles in render_triangle.cpp,
-// both ending in the span kernels of render_span.h).
+// entry points (blits in render_blit.cpp, triangles in render_triangle.cpp
+// with glyph quads in render_glyph.cpp, all ending in the span kernels of
+// render_span.h).
 #include <cstdint>
 #include <memory>
 #include <vector>
