@@ -85,27 +85,9 @@ int covered_runs(const uint64_t* bits, ptrdiff_t pitch, int64_t u0, int n, int r
     return count;
 }
 
-}  // namespace
-
-GlyphStates::GlyphStates(const RenderState& st)
-{
-    const int t = alpha_threshold(st);
-    usable = st.tex && st.tex->width() > 0 && st.tex->height() > 0 && t >= 0 && st.blend && st.z_enable &&
-             st.z_write && st.z_func == CMP_LESSEQUAL;
-    texels = usable ? st.tex->argb() : nullptr;
-    width = usable ? st.tex->width() : 0;
-    height = usable ? st.tex->height() : 0;
-    threshold = static_cast<uint32_t>(std::max(t, 0));
-    linear_min = st.linear_min;
-    linear_mag = st.linear_mag;
-    // A transparent texel stays so under any colour, so a test above 0
-    // never passes it and its pixel is left as it is.
-    coverage = usable && threshold > 0 ? st.tex->coverage() : nullptr;
-    coverage_pitch = usable ? st.tex->coverage_pitch() : 0;
-}
-
-// Texels one to one along each row, blended in one depth as the blend span
-// does, row by row.
+// A glyph quad: texels one to one along each row, blended in one depth as
+// the blend span does, row by row. false: not such a quad, or not with
+// these states.
 bool blit_glyph_quad(const Target& t, const Vertex* v, const GlyphStates& gs)
 {
     Corners c;
@@ -153,6 +135,33 @@ bool blit_glyph_quad(const Target& t, const Vertex* v, const GlyphStates& gs)
     }
     blend_rows(rows, v[0].z, gs.threshold, v[0].diffuse);
     return true;
+}
+
+}  // namespace
+
+GlyphStates::GlyphStates(const RenderState& st)
+{
+    const int t = alpha_threshold(st);
+    usable = st.tex && st.tex->width() > 0 && st.tex->height() > 0 && t >= 0 && st.blend && st.z_enable &&
+             st.z_write && st.z_func == CMP_LESSEQUAL;
+    texels = usable ? st.tex->argb() : nullptr;
+    width = usable ? st.tex->width() : 0;
+    height = usable ? st.tex->height() : 0;
+    threshold = static_cast<uint32_t>(std::max(t, 0));
+    linear_min = st.linear_min;
+    linear_mag = st.linear_mag;
+    // A transparent texel stays so under any colour, so a test above 0
+    // never passes it and its pixel is left as it is.
+    coverage = usable && threshold > 0 ? st.tex->coverage() : nullptr;
+    coverage_pitch = usable ? st.tex->coverage_pitch() : 0;
+}
+
+int blit_glyph_quads(const Target& t, const Vertex* v, int count, const GlyphStates& gs)
+{
+    int drawn = 0;
+    while (drawn + 1 < count && blit_glyph_quad(t, v + 3 * drawn, gs))
+        drawn += 2;
+    return drawn;
 }
 
 }  // namespace host::detail

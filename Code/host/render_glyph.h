@@ -24,9 +24,9 @@ struct GlyphStates {
     explicit GlyphStates(const RenderState& st);
 };
 
-// Draws the six vertices at v as a glyph blit, as the triangles would draw
-// them. false: not a glyph quad, or not with these states (the triangles
-// then draw it).
-bool blit_glyph_quad(const Target& t, const Vertex* v, const GlyphStates& gs);
+// Draws the glyph quads that the count triangles at v start with as blits,
+// as the triangles would draw them; the number of triangles drawn (0: the
+// first two are not a glyph quad, or not with these states).
+int blit_glyph_quads(const Target& t, const Vertex* v, int count, const GlyphStates& gs);
 
 }  // namespace host::detail

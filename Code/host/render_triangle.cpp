@@ -419,8 +419,8 @@ void draw_triangles(const Target& t, const Vertex* v, int count, const RenderSta
 {
     const GlyphStates glyphs(state);
     for (int i = 0; i < count; ++i) {
-        if (i + 1 < count && blit_glyph_quad(t, v + 3 * i, glyphs)) {
-            ++i;
+        if (const int blitted = blit_glyph_quads(t, v + 3 * i, count - i, glyphs)) {
+            i += blitted - 1;
             continue;
         }
         Tri a;
