@@ -4,7 +4,6 @@
 // split an axis-aligned rectangle, as text quads do, are drawn as rows, and
 // as glyph blits (render_glyph.cpp) where their texels map one to one.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
