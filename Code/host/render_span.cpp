@@ -215,13 +215,13 @@ struct TexelsAvx2 {
         return shade_eight_avx2<Modulate, Tail>(dst, zbuf, src + i, vz, below, m, keep, colours, depths);
     }
 
-    // Eight pixels from i, stored whether they change or not: no branch
-    // that the processor could guess wrong.
-    __attribute__((target("avx2"), always_inline)) void always(uint32_t* dst, float* zbuf, int i) const
+    // The row's first eight pixels, stored whether they change or not: no
+    // branch that the processor could guess wrong.
+    __attribute__((target("avx2"), always_inline)) void always(uint32_t* dst, float* zbuf) const
     {
         __m256i colours;
         __m256 depths;
-        shade_eight_avx2<Modulate, false, false>(dst, zbuf, src + i, vz, below, m, _mm256_setzero_si256(), &colours,
+        shade_eight_avx2<Modulate, false, false>(dst, zbuf, src, vz, below, m, _mm256_setzero_si256(), &colours,
                                                  &depths);
         store_eight_avx2(dst, zbuf, colours, depths);
     }
@@ -320,7 +320,7 @@ __attribute__((target("avx2"))) void blend_rows_avx2(const SpanRows& b, float z,
         const TexelsAvx2<Modulate> texels{b.src + run.row * b.src_pitch + run.start, vz, below, m, z, alpha_min,
                                           colour};
         if (Runs && run.count == 8) {  // a glyph row's, mostly
-            texels.always(b.dst + at, b.zbuf + at, 0);
+            texels.always(b.dst + at, b.zbuf + at);
             continue;
         }
         shade_row_avx2(b.dst + at, b.zbuf + at, run.count, texels);

@@ -167,14 +167,11 @@ std::vector<StopSign> StopSignsOf(const LevelRecord& record)
     return signs;
 }
 
-int FloorDiv(int a, int b) { return b <= 0 ? 0 : (a >= 0 ? a / b : -((-a + b - 1) / b)); }
-
 // The missile flies from the launcher's cell and pushes the first shown
 // link it meets; the board's push rule does the rest. Empty on success.
 std::string ApplyPush(LinkSet& board, const LevelRecord& record, const SolutionPush& push)
 {
-    const int cellRow = FloorDiv(push.y - record.lBoardY, record.lRowPitch);
-    const int cellCol = FloorDiv(push.x - record.lBoardX, record.lColPitch);
+    const auto [cellRow, cellCol] = LauncherCell(record, push);
     const bool vertical = push.direction == DIR_N || push.direction == DIR_S;
     const int orientation = roads::PushedOrientation(push.direction);
     const int step = push.direction == DIR_N || push.direction == DIR_W ? -1 : 1;

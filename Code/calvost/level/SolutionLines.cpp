@@ -23,8 +23,7 @@ void ForEachLine(const std::string& source, const std::string& word, Read read)
     }
 }
 
-// Floor division, so that a point left of or above the board is in cell -1.
-int CellOf(int offset, int pitch) { return pitch <= 0 ? 0 : (offset >= 0 ? offset / pitch : -((-offset + pitch - 1) / pitch)); }
+int FloorDiv(int offset, int pitch) { return pitch <= 0 ? 0 : (offset >= 0 ? offset / pitch : -((-offset + pitch - 1) / pitch)); }
 
 }  // namespace
 
@@ -63,11 +62,16 @@ std::vector<SolutionHold> ReadSolutionHolds(const std::string& source)
     return holds;
 }
 
+SolutionCell LauncherCell(const LevelRecord& record, const SolutionPush& push)
+{
+    return {FloorDiv(push.y - record.lBoardY, record.lRowPitch), FloorDiv(push.x - record.lBoardX, record.lColPitch)};
+}
+
 bool IsOuterStripShot(const LevelRecord& record, const SolutionPush& push)
 {
     const bool vertical = push.fire == 'N' || push.fire == 'S';
-    const int cell = vertical ? CellOf(push.x - record.lBoardX, record.lColPitch)
-                              : CellOf(push.y - record.lBoardY, record.lRowPitch);
+    const SolutionCell at = LauncherCell(record, push);
+    const int cell = vertical ? at.col : at.row;
     const int cells = (vertical ? record.lCols : record.lRows) - 1;
     return cell < 0 || cell >= cells;
 }

@@ -31,6 +31,12 @@ struct SolutionHold {
 std::vector<SolutionPush> ReadSolutionPushes(const std::string& source);
 // The hold lines of a level source, in their order.
 std::vector<SolutionHold> ReadSolutionHolds(const std::string& source);
+// The board cell of the record that the push's launcher stands in, by
+// floor division: a point left of or above the board is in row or column -1.
+struct SolutionCell {
+    int row = 0, col = 0;
+};
+SolutionCell LauncherCell(const LevelRecord& record, const SolutionPush& push);
 // True when the push fires along an outer strip of the record's board, past
 // every link: it can only hit a motorcycle waiting there, and pushes nothing.
 bool IsOuterStripShot(const LevelRecord& record, const SolutionPush& push);
